@@ -1,0 +1,143 @@
+// Copyright 2026 The gap_report authors.
+//
+// The equipment's day log on the reading side: the reader that hands out one
+// line at a time, the entry a line is parsed into and the line's time stamp.
+//
+// A line reads: a word, the time of day, three more words and anything else,
+//   "EQP 10:20:30'045 MOTOR RUN OK seq=123"
+// with the time written as hours:minutes:seconds'milliseconds.
+
+#ifndef GAP_REPORT_LOG_FORMAT_H_
+#define GAP_REPORT_LOG_FORMAT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+/// Where a LogReader takes the log's bytes from.
+class LogSource {
+ public:
+  virtual ~LogSource() = default;
+  /// Reads up to `size` bytes from `offset` on. Returns the count of bytes read,
+  /// 0 at the end of the log and -1 on a read error.
+  virtual int64_t read_at(uint64_t offset, char* buffer, size_t size) = 0;
+};
+
+/// A word of a log line, cut to `Capacity` bytes. Any byte but a blank is a
+/// word byte, NUL included.
+template <size_t Capacity>
+struct Word {
+  char bytes[Capacity] = {};
+  uint8_t size = 0;
+
+  std::string_view view() const { return std::string_view(bytes, size); }
+  bool operator==(std::string_view other) const { return view() == other; }
+  bool operator!=(std::string_view other) const { return view() != other; }
+};
+
+/// The fields of a parsed line. One entry is carried through a whole scan:
+/// a line overwrites only the fields it supplies.
+struct LogEntry {
+  Word<11> first_word;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+  int32_t millisecond = 0;
+  Word<7> tail_word_1;
+  Word<11> tail_word_2;  ///< "START" on the equipment's start events.
+  Word<7> tail_word_3;
+};
+
+/// One line of the log: its bytes up to and including the line feed, or up to
+/// the end of the file for a last line without one. A carriage return right
+/// before the line feed is not part of it.
+struct Piece {
+  /// The line when `whole`; otherwise the part of it read last.
+  std::string_view text;
+  /// Where the line starts in the file.
+  uint64_t offset = 0;
+  /// The line's length in the file, carriage return included. Known for good
+  /// once the line has been read to its end.
+  uint64_t size = 0;
+  /// The line fits in the reader's buffer and `text` holds all of it.
+  bool whole = false;
+  /// The line has been read to its end.
+  bool ended = false;
+  /// The line ends in a carriage return and line feed.
+  bool ends_in_crlf = false;
+};
+
+/// Reads a log file line by line through one fixed buffer, whatever the
+/// length of its lines. It does the work of a text-mode read itself, the same
+/// on every platform: a carriage return right before a line feed is dropped,
+/// and a Ctrl-Z byte ends the file.
+class LogReader {
+ public:
+  static constexpr size_t kDefaultBufferSize = 256 * 1024;
+
+  explicit LogReader(LogSource* source, size_t buffer_size = kDefaultBufferSize);
+
+  /// The next line, or false at the end of the file or on a read error.
+  bool next(Piece* piece) {
+    size_t left = end_ - begin_;
+    if (const void* lf = std::memchr(buffer_.data() + begin_, '\n', left)) {
+      hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1);
+      return true;
+    }
+    return next_after_refill(piece);
+  }
+
+  /// Replaces `piece->text` with the next part of a line that is not whole.
+  /// Returns false once the line has ended.
+  bool read_more(Piece* piece);
+
+  /// Reads a line that is not whole to its end.
+  void skip_rest(Piece* piece);
+
+  /// Hands the text of a line to `write`, in one or more parts. A line that is
+  /// not whole is read again from the file. Returns false on a read error.
+  bool copy(const Piece& piece, const std::function<void(std::string_view)>& write);
+
+  /// A read error has ended the reading.
+  bool failed() const { return failed_; }
+
+ private:
+  void hand_out(Piece* piece, size_t line_end);
+  bool next_after_refill(Piece* piece);
+  /// Reads more of the file into the free end of the buffer.
+  void fill();
+
+  LogSource* source_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;            ///< First byte not yet handed out.
+  size_t end_ = 0;              ///< End of the bytes read into the buffer.
+  uint64_t buffer_offset_ = 0;  ///< Where `buffer_[0]` stands in the file.
+  bool at_end_ = false;
+  bool failed_ = false;
+  char last_byte_ = 0;  ///< The byte before the current part of a long line.
+};
+
+/// The next line of `log`, or false at its end.
+inline bool read_piece(LogReader* log, Piece* piece) {
+  return log->next(piece);
+}
+
+/// Updates `entry` from a line held whole in memory.
+void parse_piece(std::string_view piece, LogEntry* entry);
+
+/// Updates `entry` from `piece`, reading a line that is not whole to its end.
+void parse_piece(LogReader* log, Piece* piece, LogEntry* entry);
+
+/// The entry's time of day in milliseconds. No field's range is checked; the
+/// sum wraps around in 32 bits.
+inline int32_t compute_stamp(const LogEntry& entry) {
+  uint32_t ms =
+      static_cast<uint32_t>(entry.hour) * 3600000u + static_cast<uint32_t>(entry.minute) * 60000u +
+      static_cast<uint32_t>(entry.second) * 1000u + static_cast<uint32_t>(entry.millisecond);
+  return static_cast<int32_t>(ms);
+}
+
+#endif  // GAP_REPORT_LOG_FORMAT_H_

@@ -1,0 +1,37 @@
+// Copyright 2026 The gap_report authors.
+//
+// What differs between POSIX and Windows: opening and reading the day's log,
+// and holding the console at the end of a run. Each platform has its own
+// implementation file; CMakeLists.txt picks one.
+
+#ifndef GAP_REPORT_PLATFORM_H_
+#define GAP_REPORT_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "log_format.h"
+
+/// A log file open for reading. The equipment may go on writing it meanwhile:
+/// it is opened without locking it against other readers or writers.
+class LogFile : public LogSource {
+ public:
+  LogFile() = default;
+  ~LogFile() override;
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+
+  /// Opens `path` for reading. A folder counts as a file that cannot be opened.
+  bool open(const std::string& path);
+
+  int64_t read_at(uint64_t offset, char* buffer, size_t size) override;
+
+ private:
+  intptr_t handle_ = -1;
+};
+
+/// Writes the "press any key" line and waits until the operator has answered it.
+void pause_console();
+
+#endif  // GAP_REPORT_PLATFORM_H_
