@@ -1,0 +1,228 @@
+// Copyright 2026 The gap_report authors.
+
+#include "log_format.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "memory_source.h"
+
+namespace {
+
+/// All fields of an entry, '|' between them.
+std::string fields(const LogEntry& e) {
+  return std::string(e.first_word.view()) + "|" + std::to_string(e.hour) + "|" +
+         std::to_string(e.minute) + "|" + std::to_string(e.second) + "|" +
+         std::to_string(e.millisecond) + "|" + std::string(e.tail_word_1.view()) + "|" +
+         std::string(e.tail_word_2.view()) + "|" + std::string(e.tail_word_3.view());
+}
+
+/// The entry as an earlier line left it.
+LogEntry earlier_entry() {
+  LogEntry entry;
+  parse_piece("OLD 01:02:03'004 A B C\n", &entry);
+  return entry;
+}
+
+/// A string literal with the NUL bytes it holds.
+template <size_t N>
+std::string bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+struct ParseCase {
+  std::string line;
+  std::string expected;
+};
+
+TEST(ParsePiece, TakesWhatTheLineSuppliesAndKeepsTheRest) {
+  ASSERT_EQ(fields(earlier_entry()), "OLD|1|2|3|4|A|B|C");
+  const ParseCase cases[] = {
+      {"L 10:20:30'045 P Q R\n", "L|10|20|30|45|P|Q|R"},
+      {"L 10:20:30'5 P Q R\n", "L|10|20|30|5|P|Q|R"},
+      {"L 08:09:07'000 P Q R\n", "L|8|9|7|0|P|Q|R"},
+      {"L 10: 20:30'000 P Q R\n", "L|10|20|30|0|P|Q|R"},
+      {"L 10:20:30'  7 P Q R\n", "L|10|20|30|7|P|Q|R"},
+      {"L 10 :20:30'000 P Q R\n", "L|10|2|3|4|A|B|C"},
+      {"L 10:20\n", "L|10|20|3|4|A|B|C"},
+      {"L 10:20:30 P Q R\n", "L|10|20|30|4|A|B|C"},
+      {"L 10:20:30'045 P Q\n", "L|10|20|30|45|P|Q|C"},
+      {"L 10:20:30'045 P\n", "L|10|20|30|45|P|B|C"},
+      {"L 10:20:30'045\n", "L|10|20|30|45|A|B|C"},
+      {"L 10:20:30'123abc X Y tail ignored\n", "L|10|20|30|123|abc|X|Y"},
+      {"\t L\t10:20:30'045\vP\fQ\rR", "L|10|20|30|45|P|Q|R"},
+      {"   \t \n", "OLD|1|2|3|4|A|B|C"},
+      {"\n", "OLD|1|2|3|4|A|B|C"},
+      {"", "OLD|1|2|3|4|A|B|C"},
+      {"comment line without a time\n", "comment|1|2|3|4|A|B|C"},
+      {"L +:20:30'045 P Q R\n", "L|1|2|3|4|A|B|C"},
+      {"L -1:+2:-3'+4 P Q R\n", "L|-1|2|-3|4|P|Q|R"},
+      {"L 4294967297:0:0'0 P Q R\n", "L|1|0|0|0|P|Q|R"},
+      {"L 0:0:0'99999999999 P Q R\n", "L|0|0|0|1215752191|P|Q|R"},
+      {"L 10:20:30'045 START\n", "L|10|20|30|45|START|B|C"},
+      {"ABCDEFGHIJK 1:2:3'4 abcdefg ABCDEFGHIJK abcdefg\n",
+       "ABCDEFGHIJK|1|2|3|4|abcdefg|"
+       "ABCDEFGHIJK|abcdefg"},
+      {"ABCDEFGHIJKLMNOP 1:2:3'4 abcdefghij STARTEDSTARTED abcdefghij\n",
+       "ABCDEFGHIJK|1|2|3|4|abcdefg|STARTEDSTAR|abcdefg"},
+      {bytes("L\0X 10:20:30'045 P S\0T R\n"), bytes("L\0X|10|20|30|45|P|S\0T|R")},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    LogEntry entry = earlier_entry();
+    parse_piece(c.line, &entry);
+    EXPECT_EQ(fields(entry), c.expected);
+  }
+}
+
+TEST(ParsePiece, StartsFromZerosAndEmptyWords) {
+  LogEntry entry;
+  EXPECT_EQ(fields(entry), "|0|0|0|0|||");
+  parse_piece("only-a-word\n", &entry);
+  EXPECT_EQ(fields(entry), "only-a-word|0|0|0|0|||");
+}
+
+struct StampCase {
+  int32_t hour, minute, second, millisecond;
+  int32_t stamp;
+};
+
+TEST(ComputeStamp, CountsMillisecondsAndWrapsAround) {
+  const StampCase cases[] = {
+      {10, 20, 30, 45, 37230045},     {0, 0, 0, 0, 0},
+      {23, 59, 59, 999, 86399999},    {0, 75, 0, 0, 4500000},
+      {-1, 0, 0, 0, -3600000},        {0, 0, 0, -1, -1},
+      {596, 31, 23, 648, INT32_MIN},  {1000, 0, 0, 0, -694967296},
+      {INT32_MAX, 0, 0, 0, -3600000}, {INT32_MIN, INT32_MIN, 0, 0, 0},
+  };
+  for (const StampCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.hour << ":" << c.minute << ":" << c.second << "'" << c.millisecond);
+    LogEntry entry;
+    entry.hour = c.hour;
+    entry.minute = c.minute;
+    entry.second = c.second;
+    entry.millisecond = c.millisecond;
+    EXPECT_EQ(compute_stamp(entry), c.stamp);
+  }
+}
+
+/// Every line of `log` as the reader gives it, read through a buffer of
+/// `buffer_size` bytes with reads of at most `read_limit` bytes.
+std::vector<std::string> lines_of(const std::string& log, size_t buffer_size,
+                                  size_t read_limit = SIZE_MAX) {
+  MemorySource source(log);
+  source.limit_reads_to(read_limit);
+  LogReader reader(&source, buffer_size);
+  std::vector<std::string> lines;
+  Piece piece;
+  LogEntry entry;
+  while (read_piece(&reader, &piece)) {
+    parse_piece(&reader, &piece, &entry);
+    std::string line;
+    EXPECT_TRUE(reader.copy(piece, [&](std::string_view part) { line += part; }));
+    lines.push_back(line);
+  }
+  EXPECT_FALSE(reader.failed());
+  return lines;
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string log;
+  std::vector<std::string> lines;
+};
+
+TEST(LogReader, HandsOutTextModeLinesWhateverTheBufferSize) {
+  const std::string long_line = std::string(1000, 'x') + "\n";
+  const ReaderCase cases[] = {
+      {"empty", "", {}},
+      {"lines", "a\nbb\n", {"a\n", "bb\n"}},
+      {"empty lines", "\n\n", {"\n", "\n"}},
+      {"no final line feed", "a\nlast", {"a\n", "last"}},
+      {"CR LF", "a\r\nbb\r\n", {"a\n", "bb\n"}},
+      {"a CR elsewhere stays", "a\rb\n\r", {"a\rb\n", "\r"}},
+      {"only the last CR goes", "a\r\r\n", {"a\r\n"}},
+      {"a CR line", "\r\n\r\n", {"\n", "\n"}},
+      {"Ctrl-Z ends the file",
+       "a\nb\x1a"
+       "c\nd\n",
+       {"a\n", "b"}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "a\n",
+       {}},
+      {"Ctrl-Z after a CR", "a\r\x1a\n", {"a\r"}},
+      {"NUL bytes", bytes("a\0b\n\0\n"), {bytes("a\0b\n"), bytes("\0\n")}},
+      {"a long line", "a\n" + long_line + "b\n", {"a\n", long_line, "b\n"}},
+      {"a long CR LF line", std::string(1000, 'y') + "\r\nz", {std::string(1000, 'y') + "\n", "z"}},
+      {"a long last line", "a\n" + std::string(1000, 'w'), {"a\n", std::string(1000, 'w')}},
+  };
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Small buffers put every byte, CR and LF included, at a buffer's edge
+    // somewhere, and make lines longer than the buffer.
+    for (size_t buffer_size : {2, 3, 4, 5, 7, 16, 999, 1000, 1001, 4096}) {
+      SCOPED_TRACE(testing::Message() << "buffer " << buffer_size);
+      EXPECT_EQ(lines_of(c.log, buffer_size), c.lines);
+      EXPECT_EQ(lines_of(c.log, buffer_size, 3), c.lines);
+    }
+  }
+}
+
+TEST(LogReader, ParsesLongLinesAsWholeOnes) {
+  const std::string lines[] = {
+      "EQP 10:20:30'045 MOTOR RUN OK seq=123\n",
+      "   EQP\t 4294967297:+20:-30'00000000000000045 MOTORCYCLE RUNNINGFAST OKAY\r\n",
+      "EQP 10:20:30'045MOTOR START\n",
+      "X 1:2\n",
+      std::string(3000, ' ') + "W " + std::string(500, '0') + "7:1:2'3 a b c\n",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.substr(0, 60));
+    LogEntry whole = earlier_entry();
+    parse_piece(line, &whole);
+    for (size_t buffer_size : {2, 3, 5, 8, 13}) {
+      MemorySource source("a\n" + line + "next 1:1:1'1 x\n");
+      LogReader reader(&source, buffer_size);
+      Piece piece;
+      ASSERT_TRUE(read_piece(&reader, &piece));
+      ASSERT_TRUE(read_piece(&reader, &piece));
+      LogEntry streamed = earlier_entry();
+      parse_piece(&reader, &piece, &streamed);
+      EXPECT_EQ(fields(streamed), fields(whole)) << "buffer " << buffer_size;
+      EXPECT_EQ(piece.offset, 2u);
+      EXPECT_EQ(piece.size, line.size());
+      ASSERT_TRUE(read_piece(&reader, &piece));
+      EXPECT_EQ(piece.offset, 2 + line.size()) << "buffer " << buffer_size;
+    }
+  }
+}
+
+TEST(LogReader, StopsAtAReadError) {
+  for (uint64_t fail_from : {0, 1, 5, 6, 20}) {
+    SCOPED_TRACE(fail_from);
+    MemorySource source("line 1\nline 2\nline 3\n");
+    source.fail_from(fail_from);
+    LogReader reader(&source, 4);
+    Piece piece;
+    LogEntry entry;
+    std::vector<std::string> lines;
+    while (read_piece(&reader, &piece)) {
+      parse_piece(&reader, &piece, &entry);
+      std::string line;
+      if (reader.failed() || !reader.copy(piece, [&](std::string_view part) { line += part; }))
+        break;
+      lines.push_back(line);
+    }
+    EXPECT_TRUE(reader.failed());
+    // Lines read before the failure are whole; a cut line never comes out.
+    for (const std::string& line : lines)
+      EXPECT_EQ(line.back(), '\n');
+    EXPECT_LE(lines.size() * 7, fail_from);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Copyright 2026 The gap_report authors.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gap_report.h"
+#include "log_format.h"
+#include "memory_source.h"
+
+namespace {
+
+/// An event line stamped `time`, with `what` as its second word after the time.
+std::string event(const std::string& time, const std::string& what = "RUN") {
+  return "EQP " + time + " MOTOR " + what + " OK\n";
+}
+
+struct ScanResult {
+  bool complete;
+  std::string report;
+};
+
+ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_size) {
+  LogReader reader(source, buffer_size);
+  ScanResult result;
+  {
+    ReportBuffer report([&](std::string_view text) { result.report += text; });
+    result.complete = scan_log(&reader, threshold_seconds, &report);
+  }
+  return result;
+}
+
+struct GapCase {
+  const char* name;
+  float threshold_seconds;
+  std::string log;
+  std::string report;
+};
+
+TEST(ScanLog, ReportsLinesAfterLongerGaps) {
+  const std::string long_event = "EQP 10:01:00'000 MOTOR RUN " + std::string(200, 'x') + "\n";
+  const GapCase cases[] = {
+      {"an exact gap is not reported", 30,
+       event("10:00:00'000") + event("10:00:30'000") + event("10:01:00'001"),
+       event("10:01:00'001")},
+      {"one tenth in single precision lies above 100 ms", 0.1f,
+       event("10:00:00'000") + event("10:00:00'100") + event("10:00:00'201"),
+       event("10:00:00'201")},
+      {"threshold 0: rising stamps only", 0,
+       event("01:00:00'000") + event("01:00:00'001") + event("01:00:00'001") +
+           event("01:00:00'000") + event("01:00:00'005"),
+       event("01:00:00'001") + event("01:00:00'005")},
+      {"the first line never", 0, event("10:00:00'000"), ""},
+      {"a start event never, and the next gap counts from it", 30,
+       event("10:00:00'000") + event("10:05:00'000", "START") + event("10:05:10'000") +
+           event("10:06:00'000"),
+       event("10:06:00'000")},
+      {"STARTED is no start event", 30, event("10:00:00'000") + event("10:05:00'000", "STARTED"),
+       event("10:05:00'000", "STARTED")},
+      {"start is case-sensitive", 30, event("10:00:00'000") + event("10:05:00'000", "start"),
+       event("10:05:00'000", "start")},
+      {"nothing after a midnight stamp", 30,
+       event("00:00:00'000") + event("05:00:00'000") + event("06:00:00'000"),
+       event("06:00:00'000")},
+      {"a negative gap never", 30,
+       event("10:00:00'000") + event("09:00:00'000") + event("09:00:40'000"),
+       event("09:00:40'000")},
+      {"blank lines carry the stamp before them", 30,
+       event("10:00:00'000") + "\n" + "   \n" + event("10:00:45'000"), event("10:00:45'000")},
+      {"a line without a time carries it too", 30,
+       event("10:00:00'000") + "-- operator note --\n" + event("10:00:20'000") +
+           event("10:00:55'000"),
+       event("10:00:55'000")},
+      {"a partial time mixes with the fields before", 30,
+       event("10:00:00'500") + "EQP 10:01\n" + event("10:01:00'400"), "EQP 10:01\n"},
+      {"a long line is written whole", 30,
+       event("10:00:00'000") + long_event + event("10:02:00'000"),
+       long_event + event("10:02:00'000")},
+      {"a last line without a line feed", 30,
+       event("10:00:00'000") + "EQP 10:02:00'000 MOTOR RUN OK", "EQP 10:02:00'000 MOTOR RUN OK"},
+      {"CR LF lines come out with a line feed only", 30,
+       "EQP 10:00:00'000 A RUN B\r\nEQP 10:01:00'000 A RUN B\r\n", "EQP 10:01:00'000 A RUN B\n"},
+      {"wrapped stamps still give a positive gap", 30,
+       event("596:31:23'000") + event("596:31:23'648") + event("596:32:00'000"),
+       event("596:32:00'000")},
+  };
+  for (const GapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t buffer_size : {size_t{7}, LogReader::kDefaultBufferSize}) {
+      MemorySource source(c.log);
+      ScanResult result = scan(&source, c.threshold_seconds, buffer_size);
+      EXPECT_TRUE(result.complete);
+      EXPECT_EQ(result.report, c.report) << "buffer " << buffer_size;
+    }
+  }
+}
+
+TEST(ScanLog, ReportsAReadErrorAndKeepsOnlyWholeLines) {
+  const std::string log =
+      event("10:00:00'000") + event("10:01:00'000") + event("10:02:00'000") + event("10:03:00'000");
+  const size_t line = event("10:00:00'000").size();
+  for (size_t buffer_size : {size_t{5}, size_t{64}}) {
+    SCOPED_TRACE(buffer_size);
+    MemorySource source(log);
+    source.fail_from(3 * line - 4);
+    ScanResult result = scan(&source, 30, buffer_size);
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.report, event("10:01:00'000").substr(0, result.report.size()));
+    EXPECT_TRUE(result.report.empty() || result.report == event("10:01:00'000"));
+  }
+}
+
+TEST(ReportBuffer, PassesEveryByteOnInOrder) {
+  std::string out;
+  std::string expected;
+  {
+    ReportBuffer report([&](std::string_view text) { out += text; });
+    for (size_t size : {size_t{1}, ReportBuffer::kCapacity - 1, size_t{2}, ReportBuffer::kCapacity,
+                        3 * ReportBuffer::kCapacity + 5, size_t{0}, size_t{17}}) {
+      std::string text(size, static_cast<char>('a' + expected.size() % 26));
+      expected += text;
+      report.write(text);
+    }
+  }
+  EXPECT_EQ(out, expected);
+}
+
+}  // namespace
