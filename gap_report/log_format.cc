@@ -4,13 +4,27 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr size_t kCopyBlock = 64 * 1024;
 
+/// Space, tab, line feed, vertical tab, form feed and carriage return.
+struct BlankTable {
+  bool blank[256] = {};
+  constexpr BlankTable() {
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+      blank[c] = true;
+  }
+};
+constexpr BlankTable kBlanks;
+
 inline bool is_blank(unsigned char c) {
-  return c == ' ' || static_cast<unsigned>(c - '\t') < 5u;  // \t \n \v \f \r
+  return kBlanks.blank[c];
 }
 
 inline bool is_digit(unsigned char c) {
@@ -114,12 +128,191 @@ void parse_line(Cursor& in, LogEntry* entry) {
   take_word(in, &entry->tail_word_3);
 }
 
+// The fast path. Nearly every line the equipment writes has one shape:
+//   WORD hh:mm:ss'mmm WORD WORD WORD[ anything]
+// with one blank between the parts, within its first 64 bytes. Such a line is
+// parsed from a bit mask of its blanks, made 16 bytes at a time; any other
+// line goes the general way above, which gives the same result for these
+// lines too.
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 must load lowest");
+
+inline uint64_t load8(const unsigned char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, 8);
+  return bytes;
+}
+
+/// Bit i set for each blank among the 16 bytes at `at`, and in `line_feeds`
+/// for each line feed.
+inline uint64_t blank_bits_16(const unsigned char* at, uint64_t* line_feeds) {
+#if defined(__SSE2__)
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i feed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+  __m128i space = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+  __m128i from_tab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+  __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(4)), from_tab);
+  *line_feeds = static_cast<uint16_t>(_mm_movemask_epi8(feed));
+  return static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(space, control)));
+#else
+  // Eight bytes at a time, per byte and without carries between bytes.
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kLow7 = 0x7F * kOnes;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  constexpr uint64_t kGather = 0x0102040810204080ull;  // bit 8i+7 to bit 56+i
+  auto equal = [](uint64_t bytes, uint64_t c) {
+    uint64_t x = bytes ^ (c * kOnes);
+    return ~(((x & kLow7) + kLow7) | x) & kHigh;
+  };
+  uint64_t blanks = 0;
+  uint64_t feeds = 0;
+  for (int i = 0; i < 16; i += 8) {
+    uint64_t bytes = load8(at + i);
+    uint64_t low7 = bytes & kLow7;
+    uint64_t from_tab =
+        (low7 + (0x80 - '\t') * kOnes) & ~(low7 + (0x80 - '\r' - 1) * kOnes) & ~bytes & kHigh;
+    blanks |= ((((from_tab | equal(bytes, ' ')) >> 7) * kGather) >> 56) << i;
+    feeds |= (((equal(bytes, '\n') >> 7) * kGather) >> 56) << i;
+  }
+  *line_feeds = feeds;
+  return blanks;
+#endif
+}
+
+/// Bit i set for each blank among the 64 bytes at `at`.
+inline uint64_t blank_bits_64(const unsigned char* at) {
+  uint64_t blanks = 0;
+  uint64_t line_feeds;
+  for (int i = 0; i < 64; i += 16)
+    blanks |= blank_bits_16(at + i, &line_feeds) << i;
+  return blanks;
+}
+
+/// The bits of the first `size` bytes.
+inline uint64_t first_bits(uint64_t bits, size_t size) {
+  return size < 64 ? bits & ((uint64_t{1} << size) - 1) : bits;
+}
+
+/// What 8 bytes must read: 'd' stands for a decimal digit, '?' for any byte,
+/// any other character for itself.
+struct BytePattern {
+  uint64_t mask = 0;
+  uint64_t value = 0;
+  uint64_t digits = 0;  ///< 0xF0 in each digit byte
+
+  constexpr explicit BytePattern(const char* pattern) {
+    for (int i = 0; i < 8; ++i) {
+      uint64_t c = static_cast<unsigned char>(pattern[i]);
+      uint64_t shift = 8 * static_cast<uint64_t>(i);
+      if (c == 'd') {
+        mask |= 0xF0ull << shift;
+        value |= 0x30ull << shift;
+        digits |= 0xF0ull << shift;
+      } else if (c != '?') {
+        mask |= 0xFFull << shift;
+        value |= c << shift;
+      }
+    }
+  }
+
+  bool matches(const unsigned char* at) const {
+    // A digit byte reads 0x3N, and still does with 6 added (N below 10). Only
+    // a byte that failed the first test can carry into the next one.
+    constexpr uint64_t kSix = 0x0606060606060606ull;
+    uint64_t bytes = load8(at);
+    return (bytes & mask) == value &&
+           ((bytes + ((digits >> 4) & kSix)) & digits) == (value & digits);
+  }
+};
+
+template <size_t Capacity>
+inline void put_word(const unsigned char* line, size_t readable, size_t begin, size_t end,
+                     Word<Capacity>* word) {
+  size_t length = std::min(end - begin, Capacity);
+  // A copy of fixed length is a couple of moves; bytes past the size are not used.
+  if (begin + Capacity <= readable)
+    std::memcpy(word->bytes, line + begin, Capacity);
+  else
+    std::memcpy(word->bytes, line + begin, length);
+  word->size = static_cast<uint8_t>(length);
+}
+
+/// Parses a line of the usual shape in one go. False, with `entry` untouched,
+/// for any other line. `blanks` marks the blanks among its first 64 bytes;
+/// `readable` bytes from `line` on may be loaded, at least the line's `size`.
+inline bool parse_usual_line(const unsigned char* line, size_t size, size_t readable,
+                             uint64_t blanks, LogEntry* entry) {
+  if (size < 24 || blanks == 0) return false;
+  // The first word, one blank, 12 bytes of time and one blank.
+  const size_t first_end = static_cast<size_t>(__builtin_ctzll(blanks));
+  if (first_end == 0 || first_end > 49 || ((blanks >> first_end) & 0x3FFF) != 0x2001 ||
+      first_end + 17 > readable)
+    return false;
+  const unsigned char* t = line + first_end + 1;
+  static constexpr BytePattern kClock("dd:dd:dd");
+  static constexpr BytePattern kMilliseconds("'ddd????");
+  if (!kClock.matches(t) || !kMilliseconds.matches(t + 8)) return false;
+  // Three words after it, each at least one byte long and followed by one
+  // blank. `rest` holds the blanks from the start of the next word on.
+  const size_t tail_1 = first_end + 14;
+  uint64_t rest = blanks >> tail_1;
+  if ((rest & 1) != 0 || rest == 0) return false;
+  const size_t tail_1_size = static_cast<size_t>(__builtin_ctzll(rest));
+  const size_t tail_2 = tail_1 + tail_1_size + 1;
+  rest >>= tail_1_size + 1;
+  if ((rest & 1) != 0 || rest == 0) return false;
+  const size_t tail_2_size = static_cast<size_t>(__builtin_ctzll(rest));
+  const size_t tail_3 = tail_2 + tail_2_size + 1;
+  rest >>= tail_2_size + 1;
+  if ((rest & 1) != 0 || rest == 0) return false;
+  const size_t tail_3_size = static_cast<size_t>(__builtin_ctzll(rest));
+
+  auto digit = [t](int i) { return static_cast<int32_t>(t[i] - '0'); };
+  put_word(line, readable, 0, first_end, &entry->first_word);
+  entry->hour = digit(0) * 10 + digit(1);
+  entry->minute = digit(3) * 10 + digit(4);
+  entry->second = digit(6) * 10 + digit(7);
+  entry->millisecond = digit(9) * 100 + digit(10) * 10 + digit(11);
+  put_word(line, readable, tail_1, tail_1 + tail_1_size, &entry->tail_word_1);
+  put_word(line, readable, tail_2, tail_2 + tail_2_size, &entry->tail_word_2);
+  put_word(line, readable, tail_3, tail_3 + tail_3_size, &entry->tail_word_3);
+  return true;
+}
+
 }  // namespace
 
 LogReader::LogReader(LogSource* source, size_t buffer_size)
-    : source_(source), buffer_(std::max<size_t>(buffer_size, 2)) {}
+    : source_(source), capacity_(std::max<size_t>(buffer_size, 2)), buffer_(capacity_ + kSlack) {}
+
+bool LogReader::next(Piece* piece) {
+  // Most lines end within 64 bytes: the line feed and the blanks the parser
+  // wants come from one look at them, 16 bytes at a time.
+  const auto* at = reinterpret_cast<const unsigned char*>(buffer_.data() + begin_);
+  const size_t left = end_ - begin_;
+  uint64_t blanks = 0;
+  for (size_t done = 0; done < 64; done += 16) {
+    uint64_t line_feeds;
+    blanks |= blank_bits_16(at + done, &line_feeds) << done;
+    line_feeds = first_bits(line_feeds << done, left);
+    if (line_feeds != 0) {
+      hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, blanks);
+      return true;
+    }
+    if (done + 16 >= left) return next_after_refill(piece);
+  }
+  if (const void* lf = std::memchr(at + 64, '\n', left - 64)) {
+    hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1, blanks);
+    return true;
+  }
+  return next_after_refill(piece);
+}
 
 void LogReader::hand_out(Piece* piece, size_t line_end) {
+  hand_out(piece, line_end,
+           blank_bits_64(reinterpret_cast<const unsigned char*>(buffer_.data() + begin_)));
+}
+
+void LogReader::hand_out(Piece* piece, size_t line_end, uint64_t blanks) {
   char* line = buffer_.data() + begin_;
   size_t size = line_end - begin_;
   piece->offset = buffer_offset_ + begin_;
@@ -133,13 +326,13 @@ void LogReader::hand_out(Piece* piece, size_t line_end) {
     --size;
   }
   piece->text = std::string_view(line, size);
+  piece->blanks = first_bits(blanks, size);
   begin_ = line_end;
 }
 
 void LogReader::fill() {
-  if (at_end_ || failed_ || end_ == buffer_.size()) return;
-  int64_t got =
-      source_->read_at(buffer_offset_ + end_, buffer_.data() + end_, buffer_.size() - end_);
+  if (at_end_ || failed_ || end_ == capacity_) return;
+  int64_t got = source_->read_at(buffer_offset_ + end_, buffer_.data() + end_, capacity_ - end_);
   if (got < 0) {
     failed_ = true;
     at_end_ = true;
@@ -171,7 +364,7 @@ bool LogReader::next_after_refill(Piece* piece) {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ == buffer_.size()) {
+    if (end_ == capacity_) {
       // The line fills the buffer: hand it out in parts.
       piece->offset = buffer_offset_;
       piece->size = end_;
@@ -247,14 +440,32 @@ bool LogReader::copy(const Piece& piece, const std::function<void(std::string_vi
 }
 
 void parse_piece(std::string_view piece, LogEntry* entry) {
-  const auto* at = reinterpret_cast<const unsigned char*>(piece.data());
-  SpanCursor in{at, at + piece.size()};
+  // The fast path loads 64 bytes and more: give a short line room for that.
+  unsigned char room[128] = {};
+  const auto* line = reinterpret_cast<const unsigned char*>(piece.data());
+  size_t readable = piece.size();
+  if (readable < sizeof(room)) {
+    std::memcpy(room, line, piece.size());
+    line = room;
+    readable = sizeof(room);
+  }
+  uint64_t blanks = first_bits(blank_bits_64(line), piece.size());
+  if (parse_usual_line(line, piece.size(), readable, blanks, entry)) return;
+  parse_piece_bytewise(piece, entry);
+}
+
+void parse_piece_bytewise(std::string_view piece, LogEntry* entry) {
+  const auto* line = reinterpret_cast<const unsigned char*>(piece.data());
+  SpanCursor in{line, line + piece.size()};
   parse_line(in, entry);
 }
 
 void parse_piece(LogReader* log, Piece* piece, LogEntry* entry) {
   if (piece->whole) {
-    parse_piece(piece->text, entry);
+    const auto* line = reinterpret_cast<const unsigned char*>(piece->text.data());
+    if (!parse_usual_line(line, piece->text.size(), log->readable_from(piece->text.data()),
+                          piece->blanks, entry))
+      parse_piece_bytewise(piece->text, entry);
     return;
   }
   const auto* at = reinterpret_cast<const unsigned char*>(piece->text.data());

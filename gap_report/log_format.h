@@ -68,6 +68,8 @@ struct Piece {
   bool ended = false;
   /// The line ends in a carriage return and line feed.
   bool ends_in_crlf = false;
+  /// Bit i set for each blank among the first 64 bytes of `text`, when whole.
+  uint64_t blanks = 0;
 };
 
 /// Reads a log file line by line through one fixed buffer, whatever the
@@ -81,14 +83,7 @@ class LogReader {
   explicit LogReader(LogSource* source, size_t buffer_size = kDefaultBufferSize);
 
   /// The next line, or false at the end of the file or on a read error.
-  bool next(Piece* piece) {
-    size_t left = end_ - begin_;
-    if (const void* lf = std::memchr(buffer_.data() + begin_, '\n', left)) {
-      hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1);
-      return true;
-    }
-    return next_after_refill(piece);
-  }
+  bool next(Piece* piece);
 
   /// Replaces `piece->text` with the next part of a line that is not whole.
   /// Returns false once the line has ended.
@@ -104,13 +99,25 @@ class LogReader {
   /// A read error has ended the reading.
   bool failed() const { return failed_; }
 
+  /// How many bytes from `at` in the buffer on may be loaded: past the data
+  /// there are always kSlack more.
+  size_t readable_from(const char* at) const {
+    return static_cast<size_t>(buffer_.data() + buffer_.size() - at);
+  }
+
  private:
+  void hand_out(Piece* piece, size_t line_end, uint64_t blanks);
   void hand_out(Piece* piece, size_t line_end);
   bool next_after_refill(Piece* piece);
   /// Reads more of the file into the free end of the buffer.
   void fill();
 
+  /// Zeros past the buffer's end, so that a parser may load whole words
+  /// beyond the last line.
+  static constexpr size_t kSlack = 64;
+
   LogSource* source_;
+  size_t capacity_;  ///< How much of the buffer holds data.
   std::vector<char> buffer_;
   size_t begin_ = 0;            ///< First byte not yet handed out.
   size_t end_ = 0;              ///< End of the bytes read into the buffer.
@@ -127,6 +134,10 @@ inline bool read_piece(LogReader* log, Piece* piece) {
 
 /// Updates `entry` from a line held whole in memory.
 void parse_piece(std::string_view piece, LogEntry* entry);
+
+/// The same, byte by byte: no fast path for lines of the usual shape. For
+/// checking that one.
+void parse_piece_bytewise(std::string_view piece, LogEntry* entry);
 
 /// Updates `entry` from `piece`, reading a line that is not whole to its end.
 void parse_piece(LogReader* log, Piece* piece, LogEntry* entry);
