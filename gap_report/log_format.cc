@@ -130,7 +130,7 @@ void parse_line(Cursor& in, LogEntry* entry) {
 
 // The fast path. Nearly every line the equipment writes has one shape:
 //   WORD hh:mm:ss'mmm WORD WORD WORD[ anything]
-// with one blank between the parts, within its first 64 bytes. Such a line is
+// with blanks between the parts, within its first 64 bytes. Such a line is
 // parsed from a bit mask of its blanks, made 16 bytes at a time; any other
 // line goes the general way above, which gives the same result for these
 // lines too.
@@ -242,40 +242,50 @@ inline void put_word(const unsigned char* line, size_t readable, size_t begin, s
 /// `readable` bytes from `line` on may be loaded, at least the line's `size`.
 inline bool parse_usual_line(const unsigned char* line, size_t size, size_t readable,
                              uint64_t blanks, LogEntry* entry) {
-  if (size < 24 || blanks == 0) return false;
-  // The first word, one blank, 12 bytes of time and one blank.
-  const size_t first_end = static_cast<size_t>(__builtin_ctzll(blanks));
-  if (first_end == 0 || first_end > 49 || ((blanks >> first_end) & 0x3FFF) != 0x2001 ||
-      first_end + 17 > readable)
-    return false;
-  const unsigned char* t = line + first_end + 1;
+  // Walks the parts from the line's start: `rest` holds the blanks from
+  // `at` on. Past the line and past its first 64 bytes there are none, so a
+  // word that would run on there ends the walk.
+  if (size < 20 || (blanks & 1) != 0) return false;
+  size_t at = 0;
+  uint64_t rest = blanks;
+  size_t starts[5];
+  size_t ends[5];
+  for (int part = 0; part < 5; ++part) {
+    if (rest == 0) return false;
+    starts[part] = at;
+    size_t length = static_cast<size_t>(__builtin_ctzll(rest));
+    at += length;
+    rest >>= length;
+    ends[part] = at;
+    // `rest` now starts with a blank and, shifted at least once, ends in a
+    // zero: the run of blanks ends within it.
+    size_t run = static_cast<size_t>(__builtin_ctzll(~rest));
+    at += run;
+    rest = run < 64 ? rest >> run : 0;
+  }
+  // The second part is the time, hh:mm:ss'mmm, and must be nothing else.
+  const size_t time = starts[1];
+  if (ends[1] != time + 12 || time + 16 > readable) return false;
+  const unsigned char* t = line + time;
   static constexpr BytePattern kClock("dd:dd:dd");
   static constexpr BytePattern kMilliseconds("'ddd????");
   if (!kClock.matches(t) || !kMilliseconds.matches(t + 8)) return false;
-  // Three words after it, each at least one byte long and followed by one
-  // blank. `rest` holds the blanks from the start of the next word on.
-  const size_t tail_1 = first_end + 14;
-  uint64_t rest = blanks >> tail_1;
-  if ((rest & 1) != 0 || rest == 0) return false;
-  const size_t tail_1_size = static_cast<size_t>(__builtin_ctzll(rest));
-  const size_t tail_2 = tail_1 + tail_1_size + 1;
-  rest >>= tail_1_size + 1;
-  if ((rest & 1) != 0 || rest == 0) return false;
-  const size_t tail_2_size = static_cast<size_t>(__builtin_ctzll(rest));
-  const size_t tail_3 = tail_2 + tail_2_size + 1;
-  rest >>= tail_2_size + 1;
-  if ((rest & 1) != 0 || rest == 0) return false;
-  const size_t tail_3_size = static_cast<size_t>(__builtin_ctzll(rest));
 
-  auto digit = [t](int i) { return static_cast<int32_t>(t[i] - '0'); };
-  put_word(line, readable, 0, first_end, &entry->first_word);
-  entry->hour = digit(0) * 10 + digit(1);
-  entry->minute = digit(3) * 10 + digit(4);
-  entry->second = digit(6) * 10 + digit(7);
-  entry->millisecond = digit(9) * 100 + digit(10) * 10 + digit(11);
-  put_word(line, readable, tail_1, tail_1 + tail_1_size, &entry->tail_word_1);
-  put_word(line, readable, tail_2, tail_2 + tail_2_size, &entry->tail_word_2);
-  put_word(line, readable, tail_3, tail_3 + tail_3_size, &entry->tail_word_3);
+  // Each pair of digits times ten plus the next digit gives hours, minutes and
+  // seconds in bytes 0, 3 and 6; no byte carries into the next.
+  uint64_t clock = (load8(t) & 0x0F0F000F0F000F0Full);
+  uint64_t pairs = clock * 10 + (clock >> 8);
+  uint64_t milliseconds = load8(t + 8);
+  put_word(line, readable, starts[0], ends[0], &entry->first_word);
+  entry->hour = static_cast<int32_t>(pairs & 0xFF);
+  entry->minute = static_cast<int32_t>((pairs >> 24) & 0xFF);
+  entry->second = static_cast<int32_t>((pairs >> 48) & 0xFF);
+  entry->millisecond =
+      static_cast<int32_t>(((milliseconds >> 8) & 0x0F) * 100 + ((milliseconds >> 16) & 0x0F) * 10 +
+                           ((milliseconds >> 24) & 0x0F));
+  put_word(line, readable, starts[2], ends[2], &entry->tail_word_1);
+  put_word(line, readable, starts[3], ends[3], &entry->tail_word_2);
+  put_word(line, readable, starts[4], ends[4], &entry->tail_word_3);
   return true;
 }
 
@@ -293,9 +303,9 @@ bool LogReader::next(Piece* piece) {
   for (size_t done = 0; done < 64; done += 16) {
     uint64_t line_feeds;
     blanks |= blank_bits_16(at + done, &line_feeds) << done;
-    line_feeds = first_bits(line_feeds << done, left);
+    if (done + 16 > left) line_feeds = first_bits(line_feeds, left - done);
     if (line_feeds != 0) {
-      hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, blanks);
+      hand_out(piece, begin_ + done + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, blanks);
       return true;
     }
     if (done + 16 >= left) return next_after_refill(piece);

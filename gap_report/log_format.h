@@ -34,8 +34,10 @@ struct Word {
   uint8_t size = 0;
 
   std::string_view view() const { return std::string_view(bytes, size); }
-  bool operator==(std::string_view other) const { return view() == other; }
-  bool operator!=(std::string_view other) const { return view() != other; }
+  bool operator==(std::string_view other) const {
+    return size == other.size() && std::memcmp(bytes, other.data(), size) == 0;
+  }
+  bool operator!=(std::string_view other) const { return !(*this == other); }
 };
 
 /// The fields of a parsed line. One entry is carried through a whole scan:
