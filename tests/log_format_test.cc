@@ -84,6 +84,51 @@ TEST(ParsePiece, StartsFromZerosAndEmptyWords) {
   EXPECT_EQ(fields(entry), "only-a-word|0|0|0|0|||");
 }
 
+TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
+  // Lines at and around the edges of the usual shape, which is parsed eight
+  // and sixteen bytes at a time.
+  std::vector<std::string> lines = {
+      "EQP 10:20:30'045 MOTOR RUN OK seq=123\n",
+      "EQP\t10:20:30'045\tMOTOR  RUN\t\tOK\n",
+      "EQP   10:20:30'045 \v\f MOTOR RUN OK\r\n",
+      "  EQP 10:20:30'045 A B C\n",
+      "EQP 10:20:30'0456 A B C\n",
+      "EQP 10:20:30'045A B C D\n",
+      "EQP 1:20:30'045 A B C\n",
+      "EQP 10:2O:30'045 A B C\n",
+      "EQP 10:20:30'04x A B C\n",
+      "EQP 1x:20:30'045 A B C\n",
+      "EQP 10:20:30'045 A B\n",
+      "EQP 10:20:30'045 A B C",
+      "EQP 10:20:30'045 A B C \n",
+      "EQP 99:99:99'999 A B C\n",
+      "EQP -1:20:30'045 A B C\n",
+      "EQP 10:20:30:045 A B C\n",
+      bytes("EQ\x01P 10:20:30'045 A\x02 B\0 C\n"),
+      bytes("EQP 10:20:30'045 \0 START \0\n"),
+      "EQP 1\xff:20:30'045 A B C\n",
+      "EQP 10:20:30'0\xfa"
+      "5 A B C\n",
+      "EQP 10:20:3\xfa'045 A B C\n",
+      "VERYLONGFIRSTWORD 10:20:30'045 LONGTAILWORD ANOTHERLONGWORD X\n",
+      "EQP 10:20:30'045 START STARTED START\n",
+  };
+  // The third word ending just before, at and after the 64th byte.
+  for (size_t size = 58; size <= 68; ++size) {
+    std::string line = "EQUIPMENT 10:20:30'045 MOTOR START ";
+    lines.push_back(line + std::string(size - line.size() - 1, 'x') + "\n");
+    lines.push_back(line + std::string(size - line.size() - 3, 'y') + " z\n");
+  }
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    LogEntry fast = earlier_entry();
+    LogEntry bytewise = earlier_entry();
+    parse_piece(line, &fast);
+    parse_piece_bytewise(line, &bytewise);
+    EXPECT_EQ(fields(fast), fields(bytewise));
+  }
+}
+
 struct StampCase {
   int32_t hour, minute, second, millisecond;
   int32_t stamp;
