@@ -429,4 +429,36 @@ TEST(GapReportGrowingLog, ReportsWholeLinesOfTheFileOnly) {
                        as_written(appended_line(1)).size()));
 }
 
+TEST(GapReportLargeLog, ReadsAndReReadsLinesPastFourGiB) {
+  // A sparse file: a note line whose rest is a hole of zeros (NUL bytes are
+  // word bytes, so it is one line of more than 4 GiB), then lines beyond 2^32,
+  // one of them longer than the reader's buffer, so it is read again from its
+  // start offset to be written.
+  constexpr off_t kHole = (off_t{1} << 32) + 4096;
+  TempDir root;
+  const fs::path work = root.path() / "work";
+  fs::create_directory(work);
+  const fs::path log = log_path(work, "261221");
+  const std::string head = ev("10:00:00'000") + "note ";
+  const std::string long_line = "EQP 10:01:00'000 MOTOR RUN OK " + filler(300 * 1024) + "\n";
+  const std::string tail = "\n" + ev("10:00:20'000") + long_line + ev("10:02:00'000");
+  write_file(log, head);
+  {
+    int fd = open(log.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), kHole), static_cast<ssize_t>(tail.size()))
+        << std::strerror(errno);
+    close(fd);
+  }
+  Outcome run = run_in(root.path(), "261221 30\n");
+  fs::remove(log);  // the file takes no room, but a copy of it would
+  EXPECT_EQ(describe_end(run.status), "exit status 0");
+  EXPECT_PRED_FORMAT2(
+      same_bytes,
+      as_written(std::string(kDayPrompt) + kThresholdPrompt + long_line + ev("10:02:00'000")) +
+          pause_text(),
+      run.out);
+  EXPECT_PRED_FORMAT2(same_bytes, std::string(), run.err);
+}
+
 }  // namespace
