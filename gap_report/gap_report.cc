@@ -26,6 +26,9 @@ constexpr size_t kMaxDayCode = 6;
 constexpr size_t kMaxSignificantDigits = 200;
 /// Decimal exponents beyond this give zero or infinity whatever the digits.
 constexpr int64_t kMaxExponent = 100000;
+/// Where a written exponent stops counting: beyond any count of digits an
+/// answer can hold, so that digits and exponent still add up exactly.
+constexpr int64_t kMaxWrittenExponent = int64_t{1} << 50;
 
 bool is_blank(int c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
@@ -153,7 +156,7 @@ bool read_threshold_number(Console* console, float* value) {
     if (is_digit(first)) {
       int64_t power = 0;
       for (c = first; is_digit(c); c = console->get())
-        power = std::min<int64_t>(power * 10 + (c - '0'), kMaxExponent);
+        power = std::min<int64_t>(power * 10 + (c - '0'), kMaxWrittenExponent);
       exponent += sign == '-' ? -power : power;
     } else {
       // "1e" or "1e+" is the number 1 with the rest still to read.

@@ -242,30 +242,25 @@ inline void put_word(const unsigned char* line, size_t readable, size_t begin, s
 /// `readable` bytes from `line` on may be loaded, at least the line's `size`.
 inline bool parse_usual_line(const unsigned char* line, size_t size, size_t readable,
                              uint64_t blanks, LogEntry* entry) {
-  // Walks the parts from the line's start: `rest` holds the blanks from
-  // `at` on. Past the line and past its first 64 bytes there are none, so a
-  // word that would run on there ends the walk.
-  if (size < 20 || (blanks & 1) != 0) return false;
-  size_t at = 0;
-  uint64_t rest = blanks;
-  size_t starts[5];
-  size_t ends[5];
+  // Where the first five words start and end: a start is a byte that is no
+  // blank and follows a blank or opens the line, an end a blank after a byte
+  // that is none. Past the line and past its first 64 bytes there are no
+  // blanks, so a word that runs on there has no end and takes the general way.
+  if (size < 20) return false;
+  uint64_t starts = first_bits(~blanks & ((blanks << 1) | 1), size);
+  uint64_t ends = blanks & ~(blanks << 1) & ~uint64_t{1};
+  size_t start[5];
+  size_t end[5];
   for (int part = 0; part < 5; ++part) {
-    if (rest == 0) return false;
-    starts[part] = at;
-    size_t length = static_cast<size_t>(__builtin_ctzll(rest));
-    at += length;
-    rest >>= length;
-    ends[part] = at;
-    // `rest` now starts with a blank and, shifted at least once, ends in a
-    // zero: the run of blanks ends within it.
-    size_t run = static_cast<size_t>(__builtin_ctzll(~rest));
-    at += run;
-    rest = run < 64 ? rest >> run : 0;
+    if (ends == 0) return false;
+    start[part] = static_cast<size_t>(__builtin_ctzll(starts));
+    end[part] = static_cast<size_t>(__builtin_ctzll(ends));
+    starts &= starts - 1;
+    ends &= ends - 1;
   }
   // The second part is the time, hh:mm:ss'mmm, and must be nothing else.
-  const size_t time = starts[1];
-  if (ends[1] != time + 12 || time + 16 > readable) return false;
+  const size_t time = start[1];
+  if (end[1] != time + 12 || time + 16 > readable) return false;
   const unsigned char* t = line + time;
   static constexpr BytePattern kClock("dd:dd:dd");
   static constexpr BytePattern kMilliseconds("'ddd????");
@@ -276,16 +271,16 @@ inline bool parse_usual_line(const unsigned char* line, size_t size, size_t read
   uint64_t clock = (load8(t) & 0x0F0F000F0F000F0Full);
   uint64_t pairs = clock * 10 + (clock >> 8);
   uint64_t milliseconds = load8(t + 8);
-  put_word(line, readable, starts[0], ends[0], &entry->first_word);
+  put_word(line, readable, start[0], end[0], &entry->first_word);
   entry->hour = static_cast<int32_t>(pairs & 0xFF);
   entry->minute = static_cast<int32_t>((pairs >> 24) & 0xFF);
   entry->second = static_cast<int32_t>((pairs >> 48) & 0xFF);
   entry->millisecond =
       static_cast<int32_t>(((milliseconds >> 8) & 0x0F) * 100 + ((milliseconds >> 16) & 0x0F) * 10 +
                            ((milliseconds >> 24) & 0x0F));
-  put_word(line, readable, starts[2], ends[2], &entry->tail_word_1);
-  put_word(line, readable, starts[3], ends[3], &entry->tail_word_2);
-  put_word(line, readable, starts[4], ends[4], &entry->tail_word_3);
+  put_word(line, readable, start[2], end[2], &entry->tail_word_1);
+  put_word(line, readable, start[3], end[3], &entry->tail_word_2);
+  put_word(line, readable, start[4], end[4], &entry->tail_word_3);
   return true;
 }
 
@@ -300,19 +295,23 @@ bool LogReader::next(Piece* piece) {
   const auto* at = reinterpret_cast<const unsigned char*>(buffer_.data() + begin_);
   const size_t left = end_ - begin_;
   uint64_t blanks = 0;
+  uint64_t line_feeds = 0;
   for (size_t done = 0; done < 64; done += 16) {
-    uint64_t line_feeds;
-    blanks |= blank_bits_16(at + done, &line_feeds) << done;
-    if (done + 16 > left) line_feeds = first_bits(line_feeds, left - done);
-    if (line_feeds != 0) {
-      hand_out(piece, begin_ + done + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, blanks);
+    uint64_t feeds;
+    blanks |= blank_bits_16(at + done, &feeds) << done;
+    line_feeds |= feeds << done;
+  }
+  line_feeds = first_bits(line_feeds, left);
+  if (line_feeds != 0) {
+    hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, blanks);
+    return true;
+  }
+  if (left > 64) {
+    if (const void* lf = std::memchr(at + 64, '\n', left - 64)) {
+      hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1,
+               blanks);
       return true;
     }
-    if (done + 16 >= left) return next_after_refill(piece);
-  }
-  if (const void* lf = std::memchr(at + 64, '\n', left - 64)) {
-    hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1, blanks);
-    return true;
   }
   return next_after_refill(piece);
 }
