@@ -35,7 +35,12 @@ struct Word {
 
   std::string_view view() const { return std::string_view(bytes, size); }
   bool operator==(std::string_view other) const {
-    return size == other.size() && std::memcmp(bytes, other.data(), size) == 0;
+    if (size != other.size()) return false;
+    // A plain loop: for a literal the compiler unrolls it, where memcmp
+    // stays a call.
+    for (size_t i = 0; i < other.size(); ++i)
+      if (bytes[i] != other[i]) return false;
+    return true;
   }
   bool operator!=(std::string_view other) const { return !(*this == other); }
 };
