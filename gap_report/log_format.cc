@@ -13,18 +13,8 @@ namespace {
 constexpr char kCtrlZ = 26;
 constexpr size_t kCopyBlock = 64 * 1024;
 
-/// Space, tab, line feed, vertical tab, form feed and carriage return.
-struct BlankTable {
-  bool blank[256] = {};
-  constexpr BlankTable() {
-    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
-      blank[c] = true;
-  }
-};
-constexpr BlankTable kBlanks;
-
 inline bool is_blank(unsigned char c) {
-  return kBlanks.blank[c];
+  return c == ' ' || static_cast<unsigned>(c - '\t') < 5u;  // \t \n \v \f \r
 }
 
 inline bool is_digit(unsigned char c) {
