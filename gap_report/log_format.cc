@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__AVX2__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -133,17 +135,42 @@ inline uint64_t load8(const unsigned char* at) {
   return bytes;
 }
 
-/// Bit i set for each blank among the 16 bytes at `at`, and in `line_feeds`
-/// for each line feed.
-inline uint64_t blank_bits_16(const unsigned char* at, uint64_t* line_feeds) {
-#if defined(__SSE2__)
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  __m128i feed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-  __m128i space = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-  __m128i from_tab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
-  __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(4)), from_tab);
-  *line_feeds = static_cast<uint16_t>(_mm_movemask_epi8(feed));
-  return static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(space, control)));
+/// The blanks and the line feeds among 64 bytes of a line: bit i stands for
+/// byte i.
+struct ByteMasks {
+  uint64_t blanks;
+  uint64_t line_feeds;
+};
+
+inline ByteMasks classify_64(const unsigned char* at) {
+  ByteMasks masks = {0, 0};
+#if defined(__AVX2__)
+  const __m256i feed = _mm256_set1_epi8('\n');
+  const __m256i space = _mm256_set1_epi8(' ');
+  // \t to \r, plus 119, are the five lowest signed bytes, -128 to -124.
+  const __m256i to_lowest = _mm256_set1_epi8(119);
+  const __m256i above_controls = _mm256_set1_epi8(-123);
+  for (int i = 0; i < 64; i += 32) {
+    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
+    __m256i control = _mm256_cmpgt_epi8(above_controls, _mm256_add_epi8(bytes, to_lowest));
+    __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, space), control);
+    masks.blanks |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(blank))} << i;
+    masks.line_feeds |=
+        uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, feed)))} << i;
+  }
+#elif defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i to_lowest = _mm_set1_epi8(119);
+  const __m128i above_controls = _mm_set1_epi8(-123);
+  for (int i = 0; i < 64; i += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+    __m128i control = _mm_cmpgt_epi8(above_controls, _mm_add_epi8(bytes, to_lowest));
+    __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), control);
+    masks.blanks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(blank))} << i;
+    masks.line_feeds |=
+        uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))} << i;
+  }
 #else
   // Eight bytes at a time, per byte and without carries between bytes.
   constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -154,28 +181,16 @@ inline uint64_t blank_bits_16(const unsigned char* at, uint64_t* line_feeds) {
     uint64_t x = bytes ^ (c * kOnes);
     return ~(((x & kLow7) + kLow7) | x) & kHigh;
   };
-  uint64_t blanks = 0;
-  uint64_t feeds = 0;
-  for (int i = 0; i < 16; i += 8) {
+  for (int i = 0; i < 64; i += 8) {
     uint64_t bytes = load8(at + i);
     uint64_t low7 = bytes & kLow7;
     uint64_t from_tab =
         (low7 + (0x80 - '\t') * kOnes) & ~(low7 + (0x80 - '\r' - 1) * kOnes) & ~bytes & kHigh;
-    blanks |= ((((from_tab | equal(bytes, ' ')) >> 7) * kGather) >> 56) << i;
-    feeds |= (((equal(bytes, '\n') >> 7) * kGather) >> 56) << i;
+    masks.blanks |= ((((from_tab | equal(bytes, ' ')) >> 7) * kGather) >> 56) << i;
+    masks.line_feeds |= (((equal(bytes, '\n') >> 7) * kGather) >> 56) << i;
   }
-  *line_feeds = feeds;
-  return blanks;
 #endif
-}
-
-/// Bit i set for each blank among the 64 bytes at `at`.
-inline uint64_t blank_bits_64(const unsigned char* at) {
-  uint64_t blanks = 0;
-  uint64_t line_feeds;
-  for (int i = 0; i < 64; i += 16)
-    blanks |= blank_bits_16(at + i, &line_feeds) << i;
-  return blanks;
+  return masks;
 }
 
 /// The bits of the first `size` bytes.
@@ -183,6 +198,20 @@ inline uint64_t first_bits(uint64_t bits, size_t size) {
   return size < 64 ? bits & ((uint64_t{1} << size) - 1) : bits;
 }
 
+#if defined(__SSE2__)
+/// Whether the 12 bytes at `t` read hh:mm:ss'mmm, with a decimal digit for
+/// each letter; 16 bytes from `t` on are loaded.
+inline bool is_time_of_day(const unsigned char* t) {
+  // Less '0', a digit is 0 to 9, ':' is 10 and '\'' is 0xF7. Each byte,
+  // XORed with what a mark must be, may be at most its limit: 9 for a
+  // digit, 0 for a mark and 0xFF for the four bytes after the time.
+  const __m128i marks = _mm_setr_epi8(0, 0, 10, 0, 0, 10, 0, 0, -9, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i limits = _mm_setr_epi8(9, 9, 0, 9, 9, 0, 9, 9, 0, 9, 9, 9, -1, -1, -1, -1);
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+  __m128i off = _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), marks);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(off, limits), limits)) == 0xFFFF;
+}
+#else
 /// What 8 bytes must read: 'd' stands for a decimal digit, '?' for any byte,
 /// any other character for itself.
 struct BytePattern {
@@ -215,62 +244,70 @@ struct BytePattern {
   }
 };
 
+/// Whether the 12 bytes at `t` read hh:mm:ss'mmm, with a decimal digit for
+/// each letter; 16 bytes from `t` on are loaded.
+inline bool is_time_of_day(const unsigned char* t) {
+  static constexpr BytePattern kClock("dd:dd:dd");
+  static constexpr BytePattern kMilliseconds("'ddd????");
+  return kClock.matches(t) && kMilliseconds.matches(t + 8);
+}
+#endif
+
+/// Copies a word that starts at `at` in one move of the whole Word: its size
+/// is set after. Bytes past the size are never read.
 template <size_t Capacity>
-inline void put_word(const unsigned char* line, size_t readable, size_t begin, size_t end,
-                     Word<Capacity>* word) {
-  size_t length = std::min(end - begin, Capacity);
-  // A copy of fixed length is a couple of moves; bytes past the size are not used.
-  if (begin + Capacity <= readable)
-    std::memcpy(word->bytes, line + begin, Capacity);
-  else
-    std::memcpy(word->bytes, line + begin, length);
-  word->size = static_cast<uint8_t>(length);
+inline void put_word(const unsigned char* at, unsigned length, Word<Capacity>* word) {
+  static_assert(sizeof(Word<Capacity>) == 8 || sizeof(Word<Capacity>) == 16, "one move");
+  std::memcpy(static_cast<void*>(word), at, sizeof(Word<Capacity>));
+  word->size = static_cast<uint8_t>(std::min<unsigned>(length, Capacity));
 }
 
 /// Parses a line of the usual shape in one go. False, with `entry` untouched,
-/// for any other line. `blanks` marks the blanks among its first 64 bytes;
-/// `readable` bytes from `line` on may be loaded, at least the line's `size`.
-inline bool parse_usual_line(const unsigned char* line, size_t size, size_t readable,
-                             uint64_t blanks, LogEntry* entry) {
+/// for any other line. `blanks` marks the blanks among the 64 bytes from
+/// `line` on, whatever lies past the line's `size`; kPieceReach bytes from
+/// `line` on may be loaded.
+inline bool parse_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
+                             LogEntry* entry) {
   // Where the first five words start and end: a start is a byte that is no
   // blank and follows a blank or opens the line, an end a blank after a byte
-  // that is none. Past the line and past its first 64 bytes there are no
-  // blanks, so a word that runs on there has no end and takes the general way.
-  if (size < 20) return false;
-  uint64_t starts = first_bits(~blanks & ((blanks << 1) | 1), size);
-  uint64_t ends = blanks & ~(blanks << 1) & ~uint64_t{1};
-  size_t start[5];
-  size_t end[5];
+  // that is none. Bits 59 to 63 stand in for the starts and ends that are not
+  // there, so that each of the five always finds one; a fifth end that is
+  // one of them, or lies past the line, sends the line the general way.
+  constexpr uint64_t kStandIns = uint64_t{0x1F} << 59;
+  const uint64_t after_blank = (blanks << 1) | 1;
+  uint64_t starts = (~blanks & after_blank) | kStandIns;
+  uint64_t ends = (blanks & ~after_blank) | kStandIns;
+  unsigned start[5];
+  unsigned end[5];
   for (int part = 0; part < 5; ++part) {
-    if (ends == 0) return false;
-    start[part] = static_cast<size_t>(__builtin_ctzll(starts));
-    end[part] = static_cast<size_t>(__builtin_ctzll(ends));
+    start[part] = static_cast<unsigned>(__builtin_ctzll(starts));
+    end[part] = static_cast<unsigned>(__builtin_ctzll(ends));
     starts &= starts - 1;
     ends &= ends - 1;
   }
+  if (end[4] >= std::min<size_t>(size, 59)) return false;
+
   // The second part is the time, hh:mm:ss'mmm, and must be nothing else.
-  const size_t time = start[1];
-  if (end[1] != time + 12 || time + 16 > readable) return false;
+  const unsigned time = start[1];
+  if (end[1] != time + 12) return false;
   const unsigned char* t = line + time;
-  static constexpr BytePattern kClock("dd:dd:dd");
-  static constexpr BytePattern kMilliseconds("'ddd????");
-  if (!kClock.matches(t) || !kMilliseconds.matches(t + 8)) return false;
+  if (!is_time_of_day(t)) return false;
 
   // Each pair of digits times ten plus the next digit gives hours, minutes and
   // seconds in bytes 0, 3 and 6; no byte carries into the next.
   uint64_t clock = (load8(t) & 0x0F0F000F0F000F0Full);
   uint64_t pairs = clock * 10 + (clock >> 8);
   uint64_t milliseconds = load8(t + 8);
-  put_word(line, readable, start[0], end[0], &entry->first_word);
+  put_word(line + start[0], end[0] - start[0], &entry->first_word);
   entry->hour = static_cast<int32_t>(pairs & 0xFF);
   entry->minute = static_cast<int32_t>((pairs >> 24) & 0xFF);
   entry->second = static_cast<int32_t>((pairs >> 48) & 0xFF);
   entry->millisecond =
       static_cast<int32_t>(((milliseconds >> 8) & 0x0F) * 100 + ((milliseconds >> 16) & 0x0F) * 10 +
                            ((milliseconds >> 24) & 0x0F));
-  put_word(line, readable, start[2], end[2], &entry->tail_word_1);
-  put_word(line, readable, start[3], end[3], &entry->tail_word_2);
-  put_word(line, readable, start[4], end[4], &entry->tail_word_3);
+  put_word(line + start[2], end[2] - start[2], &entry->tail_word_1);
+  put_word(line + start[3], end[3] - start[3], &entry->tail_word_2);
+  put_word(line + start[4], end[4] - start[4], &entry->tail_word_3);
   return true;
 }
 
@@ -281,25 +318,20 @@ LogReader::LogReader(LogSource* source, size_t buffer_size)
 
 bool LogReader::next(Piece* piece) {
   // Most lines end within 64 bytes: the line feed and the blanks the parser
-  // wants come from one look at them, 16 bytes at a time.
+  // wants come from one look at them.
   const auto* at = reinterpret_cast<const unsigned char*>(buffer_.data() + begin_);
   const size_t left = end_ - begin_;
-  uint64_t blanks = 0;
-  uint64_t line_feeds = 0;
-  for (size_t done = 0; done < 64; done += 16) {
-    uint64_t feeds;
-    blanks |= blank_bits_16(at + done, &feeds) << done;
-    line_feeds |= feeds << done;
-  }
-  line_feeds = first_bits(line_feeds, left);
+  const ByteMasks masks = classify_64(at);
+  uint64_t line_feeds = masks.line_feeds;
+  if (left < 64) line_feeds = first_bits(line_feeds, left);
   if (line_feeds != 0) {
-    hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, blanks);
+    hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, masks.blanks);
     return true;
   }
   if (left > 64) {
     if (const void* lf = std::memchr(at + 64, '\n', left - 64)) {
       hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1,
-               blanks);
+               masks.blanks);
       return true;
     }
   }
@@ -308,7 +340,7 @@ bool LogReader::next(Piece* piece) {
 
 void LogReader::hand_out(Piece* piece, size_t line_end) {
   hand_out(piece, line_end,
-           blank_bits_64(reinterpret_cast<const unsigned char*>(buffer_.data() + begin_)));
+           classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + begin_)).blanks);
 }
 
 void LogReader::hand_out(Piece* piece, size_t line_end, uint64_t blanks) {
@@ -318,14 +350,14 @@ void LogReader::hand_out(Piece* piece, size_t line_end, uint64_t blanks) {
   piece->size = size;
   piece->whole = true;
   piece->ended = true;
-  piece->ends_in_crlf = size >= 2 && line[size - 1] == '\n' && line[size - 2] == '\r';
+  piece->ends_in_crlf = size >= 2 && line[size - 2] == '\r' && line[size - 1] == '\n';
   if (piece->ends_in_crlf) {
     // Drop the carriage return where it stands: the line feed moves onto it.
     line[size - 2] = '\n';
     --size;
   }
   piece->text = std::string_view(line, size);
-  piece->blanks = first_bits(blanks, size);
+  piece->blanks = blanks;
   begin_ = line_end;
 }
 
@@ -439,17 +471,14 @@ bool LogReader::copy(const Piece& piece, const std::function<void(std::string_vi
 }
 
 void parse_piece(std::string_view piece, LogEntry* entry) {
-  // The fast path loads 64 bytes and more: give a short line room for that.
-  unsigned char room[128] = {};
+  // The fast path loads past the line's end: give a short line room for that.
+  unsigned char room[kPieceReach] = {};
   const auto* line = reinterpret_cast<const unsigned char*>(piece.data());
-  size_t readable = piece.size();
-  if (readable < sizeof(room)) {
+  if (piece.size() < sizeof(room)) {
     std::memcpy(room, line, piece.size());
     line = room;
-    readable = sizeof(room);
   }
-  uint64_t blanks = first_bits(blank_bits_64(line), piece.size());
-  if (parse_usual_line(line, piece.size(), readable, blanks, entry)) return;
+  if (parse_usual_line(line, piece.size(), classify_64(line).blanks, entry)) return;
   parse_piece_bytewise(piece, entry);
 }
 
@@ -462,8 +491,7 @@ void parse_piece_bytewise(std::string_view piece, LogEntry* entry) {
 void parse_piece(LogReader* log, Piece* piece, LogEntry* entry) {
   if (piece->whole) {
     const auto* line = reinterpret_cast<const unsigned char*>(piece->text.data());
-    if (!parse_usual_line(line, piece->text.size(), log->readable_from(piece->text.data()),
-                          piece->blanks, entry))
+    if (!parse_usual_line(line, piece->text.size(), piece->blanks, entry))
       parse_piece_bytewise(piece->text, entry);
     return;
   }

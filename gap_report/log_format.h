@@ -30,7 +30,11 @@ class LogSource {
 /// word byte, NUL included.
 template <size_t Capacity>
 struct Word {
-  char bytes[Capacity] = {};
+  static_assert(Capacity < 16, "a word is kept in at most 16 bytes");
+  /// Room for `Capacity` bytes and more, so that a word fills 8 or 16 bytes
+  /// with its size and the parser can copy it in one move. Bytes past `size`
+  /// are never read.
+  char bytes[Capacity < 8 ? 7 : 15] = {};
   uint8_t size = 0;
 
   std::string_view view() const { return std::string_view(bytes, size); }
@@ -75,9 +79,14 @@ struct Piece {
   bool ended = false;
   /// The line ends in a carriage return and line feed.
   bool ends_in_crlf = false;
-  /// Bit i set for each blank among the first 64 bytes of `text`, when whole.
+  /// Bit i set for each blank among the 64 bytes from the start of `text` on,
+  /// when whole. Bits past the line tell of the bytes that follow it.
   uint64_t blanks = 0;
 };
+
+/// How many bytes from the start of a whole piece's text may be loaded, even
+/// past its end.
+inline constexpr size_t kPieceReach = 80;
 
 /// Reads a log file line by line through one fixed buffer, whatever the
 /// length of its lines. It does the work of a text-mode read itself, the same
@@ -106,12 +115,6 @@ class LogReader {
   /// A read error has ended the reading.
   bool failed() const { return failed_; }
 
-  /// How many bytes from `at` in the buffer on may be loaded: past the data
-  /// there are always kSlack more.
-  size_t readable_from(const char* at) const {
-    return static_cast<size_t>(buffer_.data() + buffer_.size() - at);
-  }
-
  private:
   void hand_out(Piece* piece, size_t line_end, uint64_t blanks);
   void hand_out(Piece* piece, size_t line_end);
@@ -121,7 +124,7 @@ class LogReader {
 
   /// Zeros past the buffer's end, so that a parser may load whole words
   /// beyond the last line.
-  static constexpr size_t kSlack = 64;
+  static constexpr size_t kSlack = kPieceReach;
 
   LogSource* source_;
   size_t capacity_;  ///< How much of the buffer holds data.

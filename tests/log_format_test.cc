@@ -113,8 +113,8 @@ TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
       "VERYLONGFIRSTWORD 10:20:30'045 LONGTAILWORD ANOTHERLONGWORD X\n",
       "EQP 10:20:30'045 START STARTED START\n",
   };
-  // The third word ending just before, at and after the 64th byte.
-  for (size_t size = 58; size <= 68; ++size) {
+  // The third word ending well before, at and after the 59th and the 64th byte.
+  for (size_t size = 50; size <= 68; ++size) {
     std::string line = "EQUIPMENT 10:20:30'045 MOTOR START ";
     lines.push_back(line + std::string(size - line.size() - 1, 'x') + "\n");
     lines.push_back(line + std::string(size - line.size() - 3, 'y') + " z\n");
@@ -126,6 +126,23 @@ TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
     parse_piece(line, &fast);
     parse_piece_bytewise(line, &bytewise);
     EXPECT_EQ(fields(fast), fields(bytewise));
+  }
+}
+
+TEST(ParsePiece, AnyByteInTheTimeGivesWhatTheBytewiseParserGives) {
+  // Every byte value in every place of the time and of the blanks around it.
+  const std::string usual = "EQP 10:20:30'045 MOTOR RUN OK\n";
+  for (size_t at = 3; at <= 16; ++at) {
+    for (int value = 0; value < 256; ++value) {
+      std::string line = usual;
+      line[at] = static_cast<char>(value);
+      SCOPED_TRACE(testing::Message() << "byte " << at << " = " << value);
+      LogEntry fast = earlier_entry();
+      LogEntry bytewise = earlier_entry();
+      parse_piece(line, &fast);
+      parse_piece_bytewise(line, &bytewise);
+      ASSERT_EQ(fields(fast), fields(bytewise));
+    }
   }
 }
 
