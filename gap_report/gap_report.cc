@@ -243,7 +243,8 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
                                           static_cast<uint32_t>(previous_stamp_ms));
     if (gap_ms > threshold_ms && entry.tail_word_2 != "START" && previous_stamp_ms != 0) {
       if (piece.whole) {
-        report->write(piece.text);
+        static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
+        report->write_loadable(piece.text);
       } else if (!log->copy(piece, write)) {
         break;
       }

@@ -85,6 +85,26 @@ class ReportBuffer {
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
   }
+
+  static constexpr size_t kShortMove = 64;
+  /// The same, for a text whose first kShortMove bytes may all be loaded,
+  /// even past its end: a short one is copied in one move of that size.
+  void write_loadable(std::string_view text) {
+    if (text.size() <= kShortMove && kShortMove <= kCapacity - used_) {
+      // In two halves: one memcpy of the whole size may become a slow string
+      // instruction.
+      char* to = buffer_.get() + used_;
+      char half[kShortMove / 2];
+      std::memcpy(half, text.data(), sizeof(half));
+      std::memcpy(to, half, sizeof(half));
+      std::memcpy(half, text.data() + sizeof(half), sizeof(half));
+      std::memcpy(to + sizeof(half), half, sizeof(half));
+      used_ += text.size();
+      return;
+    }
+    write(text);
+  }
+
   void flush();
 
  private:

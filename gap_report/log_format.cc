@@ -193,11 +193,6 @@ inline ByteMasks classify_64(const unsigned char* at) {
   return masks;
 }
 
-/// The bits of the first `size` bytes.
-inline uint64_t first_bits(uint64_t bits, size_t size) {
-  return size < 64 ? bits & ((uint64_t{1} << size) - 1) : bits;
-}
-
 #if defined(__SSE2__)
 /// Whether the 12 bytes at `t` read hh:mm:ss'mmm, with a decimal digit for
 /// each letter; 16 bytes from `t` on are loaded.
@@ -318,24 +313,27 @@ LogReader::LogReader(LogSource* source, size_t buffer_size)
 
 bool LogReader::next(Piece* piece) {
   // Most lines end within 64 bytes: the line feed and the blanks the parser
-  // wants come from one look at them.
-  const auto* at = reinterpret_cast<const unsigned char*>(buffer_.data() + begin_);
-  const size_t left = end_ - begin_;
-  const ByteMasks masks = classify_64(at);
-  uint64_t line_feeds = masks.line_feeds;
-  if (left < 64) line_feeds = first_bits(line_feeds, left);
-  if (line_feeds != 0) {
-    hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, masks.blanks);
+  // wants come from one look at them. Past the bytes read there are zeros.
+  const ByteMasks masks =
+      classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + begin_));
+  if (masks.line_feeds != 0) {
+    hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(masks.line_feeds)) + 1,
+             masks.blanks);
     return true;
   }
-  if (left > 64) {
-    if (const void* lf = std::memchr(at + 64, '\n', left - 64)) {
-      hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1,
-               masks.blanks);
+  for (size_t at = begin_ + 64; at < end_; at += 64) {
+    uint64_t line_feeds =
+        classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + at)).line_feeds;
+    if (line_feeds != 0) {
+      hand_out(piece, at + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, masks.blanks);
       return true;
     }
   }
   return next_after_refill(piece);
+}
+
+void LogReader::clear_past_end() {
+  std::memset(buffer_.data() + end_, 0, 64);
 }
 
 void LogReader::hand_out(Piece* piece, size_t line_end) {
@@ -379,6 +377,7 @@ void LogReader::fill() {
     end_ = static_cast<size_t>(static_cast<const char*>(eof) - buffer_.data());
     at_end_ = true;
   }
+  clear_past_end();
 }
 
 bool LogReader::next_after_refill(Piece* piece) {
@@ -394,6 +393,7 @@ bool LogReader::next_after_refill(Piece* piece) {
       buffer_offset_ += begin_;
       end_ -= begin_;
       begin_ = 0;
+      clear_past_end();
     }
     if (end_ == capacity_) {
       // The line fills the buffer: hand it out in parts.
@@ -420,6 +420,7 @@ bool LogReader::read_more(Piece* piece) {
   if (piece->ended) return false;
   buffer_offset_ += end_;
   begin_ = end_ = 0;
+  clear_past_end();
   fill();
   if (end_ == 0) {
     piece->ended = true;

@@ -119,12 +119,16 @@ class LogReader {
   void hand_out(Piece* piece, size_t line_end, uint64_t blanks);
   void hand_out(Piece* piece, size_t line_end);
   bool next_after_refill(Piece* piece);
+  /// Zeros the 64 bytes after `end_`: a look at 64 bytes from any line on
+  /// then finds no line feed that was not read.
+  void clear_past_end();
   /// Reads more of the file into the free end of the buffer.
   void fill();
 
-  /// Zeros past the buffer's end, so that a parser may load whole words
+  /// Room past the buffer's end, so that a parser may load whole words
   /// beyond the last line.
   static constexpr size_t kSlack = kPieceReach;
+  static_assert(kSlack >= 64, "room for the zeros after the data");
 
   LogSource* source_;
   size_t capacity_;  ///< How much of the buffer holds data.
