@@ -145,18 +145,24 @@ struct ByteMasks {
 inline ByteMasks classify_64(const unsigned char* at) {
   ByteMasks masks = {0, 0};
 #if defined(__AVX2__)
-  const __m256i feed = _mm256_set1_epi8('\n');
-  const __m256i space = _mm256_set1_epi8(' ');
-  // \t to \r, plus 119, are the five lowest signed bytes, -128 to -124.
-  const __m256i to_lowest = _mm256_set1_epi8(119);
-  const __m256i above_controls = _mm256_set1_epi8(-123);
+  // A byte is a blank when looking it up by its low four bits in this table
+  // gives it back: the table holds each blank at its low four bits and 0xFF,
+  // which no byte of those low bits equals, everywhere else. (A byte with the
+  // high bit set looks up 0.) The same goes for the line feed in the second.
+  // Tables rather than repeated bytes: a table is loaded from memory, where a
+  // repeated byte is made anew on each line.
+  const __m256i blanks_by_low_bits =
+      _mm256_setr_epi8(' ', -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', '\v', '\f', '\r', -1, -1,
+                       ' ', -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', '\v', '\f', '\r', -1, -1);
+  const __m256i feeds_by_low_bits =
+      _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, -1, -1, -1,  //
+                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, -1, -1, -1);
   for (int i = 0; i < 64; i += 32) {
     __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
-    __m256i control = _mm256_cmpgt_epi8(above_controls, _mm256_add_epi8(bytes, to_lowest));
-    __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, space), control);
+    __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanks_by_low_bits, bytes), bytes);
+    __m256i feed = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(feeds_by_low_bits, bytes), bytes);
     masks.blanks |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(blank))} << i;
-    masks.line_feeds |=
-        uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, feed)))} << i;
+    masks.line_feeds |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(feed))} << i;
   }
 #elif defined(__SSE2__)
   const __m128i feed = _mm_set1_epi8('\n');
@@ -197,13 +203,14 @@ inline ByteMasks classify_64(const unsigned char* at) {
 /// Whether the 12 bytes at `t` read hh:mm:ss'mmm, with a decimal digit for
 /// each letter; 16 bytes from `t` on are loaded.
 inline bool is_time_of_day(const unsigned char* t) {
-  // Less '0', a digit is 0 to 9, ':' is 10 and '\'' is 0xF7. Each byte,
-  // XORed with what a mark must be, may be at most its limit: 9 for a
-  // digit, 0 for a mark and 0xFF for the four bytes after the time.
-  const __m128i marks = _mm_setr_epi8(0, 0, 10, 0, 0, 10, 0, 0, -9, 0, 0, 0, 0, 0, 0, 0);
+  // XORed with '0', a digit is 0 to 9 and no other byte is; XORed with
+  // itself, a mark is 0. Each byte, XORed so, may then be at most its limit:
+  // 9 for a digit, 0 for a mark and 0xFF for the four bytes after the time.
+  const __m128i expected =
+      _mm_setr_epi8('0', '0', ':', '0', '0', ':', '0', '0', '\'', '0', '0', '0', 0, 0, 0, 0);
   const __m128i limits = _mm_setr_epi8(9, 9, 0, 9, 9, 0, 9, 9, 0, 9, 9, 9, -1, -1, -1, -1);
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-  __m128i off = _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), marks);
+  __m128i off = _mm_xor_si128(bytes, expected);
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(off, limits), limits)) == 0xFFFF;
 }
 #else
