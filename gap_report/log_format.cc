@@ -297,16 +297,16 @@ inline bool parse_usual_line(const unsigned char* line, size_t size, uint64_t bl
 
   // Each pair of digits times ten plus the next digit gives hours, minutes and
   // seconds in bytes 0, 3 and 6; no byte carries into the next.
+  // The same for the first two of the millisecond digits, in byte 0.
   uint64_t clock = (load8(t) & 0x0F0F000F0F000F0Full);
   uint64_t pairs = clock * 10 + (clock >> 8);
-  uint64_t milliseconds = load8(t + 8);
+  uint64_t milliseconds = (load8(t + 8) >> 8) & 0x0F0F0F;
+  uint64_t first_two = milliseconds * 10 + (milliseconds >> 8);
   put_word(line + start[0], end[0] - start[0], &entry->first_word);
   entry->hour = static_cast<int32_t>(pairs & 0xFF);
   entry->minute = static_cast<int32_t>((pairs >> 24) & 0xFF);
   entry->second = static_cast<int32_t>((pairs >> 48) & 0xFF);
-  entry->millisecond =
-      static_cast<int32_t>(((milliseconds >> 8) & 0x0F) * 100 + ((milliseconds >> 16) & 0x0F) * 10 +
-                           ((milliseconds >> 24) & 0x0F));
+  entry->millisecond = static_cast<int32_t>((first_two & 0xFF) * 10 + (milliseconds >> 16));
   put_word(line + start[2], end[2] - start[2], &entry->tail_word_1);
   put_word(line + start[3], end[3] - start[3], &entry->tail_word_2);
   put_word(line + start[4], end[4] - start[4], &entry->tail_word_3);
