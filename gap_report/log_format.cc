@@ -122,10 +122,10 @@ void parse_line(Cursor& in, LogEntry* entry) {
 
 // The fast path. Nearly every line the equipment writes has one shape:
 //   WORD hh:mm:ss'mmm WORD WORD WORD[ anything]
-// with blanks between the parts, within its first 64 bytes. Such a line is
-// parsed from a bit mask of its blanks, made 16 bytes at a time; any other
-// line goes the general way above, which gives the same result for these
-// lines too.
+// with blanks between the parts, the fifth part ending before byte 59. Such a
+// line is parsed from a bit mask of the blanks among its first 64 bytes; any
+// other line goes the general way above, which gives the same result for
+// these lines too.
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 must load lowest");
 
@@ -199,9 +199,9 @@ inline ByteMasks classify_64(const unsigned char* at) {
   return masks;
 }
 
-#if defined(__SSE2__)
 /// Whether the 12 bytes at `t` read hh:mm:ss'mmm, with a decimal digit for
 /// each letter; 16 bytes from `t` on are loaded.
+#if defined(__SSE2__)
 inline bool is_time_of_day(const unsigned char* t) {
   // XORed with '0', a digit is 0 to 9 and no other byte is; XORed with
   // itself, a mark is 0. Each byte, XORed so, may then be at most its limit:
@@ -246,8 +246,6 @@ struct BytePattern {
   }
 };
 
-/// Whether the 12 bytes at `t` read hh:mm:ss'mmm, with a decimal digit for
-/// each letter; 16 bytes from `t` on are loaded.
 inline bool is_time_of_day(const unsigned char* t) {
   static constexpr BytePattern kClock("dd:dd:dd");
   static constexpr BytePattern kMilliseconds("'ddd????");
