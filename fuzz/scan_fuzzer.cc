@@ -195,7 +195,7 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
                   MemorySource* source, size_t buffer_size) {
   std::string_view cut = cut_at_ctrl_z(raw);
   LogReader log(source, buffer_size);
-  LogEntry streamed;
+  CarriedEntry streamed;
   LogEntry expected;
   uint64_t offset = 0;
   size_t count = 0;
@@ -213,7 +213,13 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
     check(piece.ends_in_crlf == crlf, "ends_in_crlf does not match the raw bytes");
 
     parse_piece(lines[count], &expected);
-    check(same_entry(streamed, expected), "the streamed parse differs from the in-memory one");
+    check(compute_stamp(streamed) == compute_stamp(expected),
+          "the streamed stamp differs from the in-memory one");
+    // Reading the whole entry cuts out the words a line left pending, so it
+    // is read after only some lines: the others carry theirs over.
+    if (count % 3 == 2 || count + 1 == lines.size())
+      check(same_entry(streamed.get(), expected),
+            "the streamed parse differs from the in-memory one");
 
     std::string text;
     check(log.copy(piece, [&text](std::string_view part) { text += part; }), "copy failed");

@@ -3,6 +3,7 @@
 #include "gap_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,14 @@ int skip_blanks(Console* console) {
     c = console->get();
   } while (c != EOF && is_blank(c));
   return c;
+}
+
+/// The largest gap in whole milliseconds that is not above `threshold_ms`: a
+/// gap is reported when it is above this.
+int64_t largest_quiet_gap_ms(double threshold_ms) {
+  if (!(threshold_ms < 2147483647.0)) return INT32_MAX;  // NaN too: no gap is above
+  if (threshold_ms < -2147483649.0) return int64_t{INT32_MIN} - 1;
+  return static_cast<int64_t>(std::floor(threshold_ms));
 }
 
 /// Reads on to the end of the current answer, leaving the blank after it.
@@ -231,8 +240,9 @@ void ReportBuffer::write_large(std::string_view text) {
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
   // Exact: a float times 1000 always fits a double.
   const double threshold_ms = static_cast<double>(threshold_seconds) * 1000.0;
+  const int64_t quiet_ms = largest_quiet_gap_ms(threshold_ms);
   const auto write = [report](std::string_view text) { report->write(text); };
-  LogEntry entry;
+  CarriedEntry entry;
   int32_t previous_stamp_ms = 0;  // 0: no line before
   Piece piece;
   while (read_piece(log, &piece)) {
@@ -241,7 +251,7 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
     int32_t stamp_ms = compute_stamp(entry);
     int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
                                           static_cast<uint32_t>(previous_stamp_ms));
-    if (gap_ms > threshold_ms && entry.tail_word_2 != "START" && previous_stamp_ms != 0) {
+    if (gap_ms > quiet_ms && previous_stamp_ms != 0 && entry.get().tail_word_2 != "START") {
       if (piece.whole) {
         static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
         report->write_loadable(piece.text);

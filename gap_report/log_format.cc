@@ -154,13 +154,14 @@ inline ByteMasks classify_64(const unsigned char* at) {
   const __m256i blanks_by_low_bits =
       _mm256_setr_epi8(' ', -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', '\v', '\f', '\r', -1, -1,
                        ' ', -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', '\v', '\f', '\r', -1, -1);
-  const __m256i feeds_by_low_bits =
-      _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, -1, -1, -1,  //
-                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, -1, -1, -1);
+  const __m256i feeds =
+      _mm256_setr_epi8('\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                       '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                       '\n', '\n', '\n', '\n', '\n', '\n');
   for (int i = 0; i < 64; i += 32) {
     __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
     __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanks_by_low_bits, bytes), bytes);
-    __m256i feed = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(feeds_by_low_bits, bytes), bytes);
+    __m256i feed = _mm256_cmpeq_epi8(feeds, bytes);
     masks.blanks |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(blank))} << i;
     masks.line_feeds |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(feed))} << i;
   }
@@ -262,21 +263,50 @@ inline void put_word(const unsigned char* at, unsigned length, Word<Capacity>* w
   word->size = static_cast<uint8_t>(std::min<unsigned>(length, Capacity));
 }
 
-/// Parses a line of the usual shape in one go. False, with `entry` untouched,
-/// for any other line. `blanks` marks the blanks among the 64 bytes from
-/// `line` on, whatever lies past the line's `size`; kPieceReach bytes from
-/// `line` on may be loaded.
-inline bool parse_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
-                             LogEntry* entry) {
-  // Where the first five words start and end: a start is a byte that is no
-  // blank and follows a blank or opens the line, an end a blank after a byte
-  // that is none. Bits 59 to 63 stand in for the starts and ends that are not
-  // there, so that each of the five always finds one; a fifth end that is
-  // one of them, or lies past the line, sends the line the general way.
-  constexpr uint64_t kStandIns = uint64_t{0x1F} << 59;
+/// Where the time of a line of the usual shape starts; null for any other
+/// line. `blanks` marks the blanks among the 64 bytes from `line` on,
+/// whatever lies past the line's `size`; 16 bytes from the time on are loaded.
+inline const unsigned char* find_usual_time(const unsigned char* line, size_t size,
+                                            uint64_t blanks) {
+  // A word starts at a byte that is no blank and follows a blank or opens the
+  // line; it ends at a blank after a byte that is none.
   const uint64_t after_blank = (blanks << 1) | 1;
-  uint64_t starts = (~blanks & after_blank) | kStandIns;
-  uint64_t ends = (blanks & ~after_blank) | kStandIns;
+  const uint64_t starts = ~blanks & after_blank;
+  const uint64_t ends = blanks & ~after_blank;
+  uint64_t fifth_end_on = ends;
+  for (int i = 0; i < 4; ++i)
+    fifth_end_on &= fifth_end_on - 1;
+  const uint64_t before_limit = (uint64_t{1} << std::min<size_t>(size, 59)) - 1;
+  if ((fifth_end_on & before_limit) == 0) return nullptr;
+
+  // The second word is the time, hh:mm:ss'mmm, and must be nothing else.
+  const unsigned time = static_cast<unsigned>(__builtin_ctzll(starts & (starts - 1)));
+  const unsigned time_end = static_cast<unsigned>(__builtin_ctzll(ends & (ends - 1)));
+  if (time_end != time + 12 || !is_time_of_day(line + time)) return nullptr;
+  return line + time;
+}
+
+/// Sets the time fields from the hh:mm:ss'mmm at `t`.
+inline void take_time(const unsigned char* t, LogEntry* entry) {
+  // Each pair of digits times ten plus the next digit gives hours, minutes and
+  // seconds in bytes 0, 3 and 6; no byte carries into the next.
+  // The same for the first two of the millisecond digits, in byte 0.
+  uint64_t clock = (load8(t) & 0x0F0F000F0F000F0Full);
+  uint64_t pairs = clock * 10 + (clock >> 8);
+  uint64_t milliseconds = (load8(t + 8) >> 8) & 0x0F0F0F;
+  uint64_t first_two = milliseconds * 10 + (milliseconds >> 8);
+  entry->hour = static_cast<int32_t>(pairs & 0xFF);
+  entry->minute = static_cast<int32_t>((pairs >> 24) & 0xFF);
+  entry->second = static_cast<int32_t>((pairs >> 48) & 0xFF);
+  entry->millisecond = static_cast<int32_t>((first_two & 0xFF) * 10 + (milliseconds >> 16));
+}
+
+/// Sets the four words of a line that find_usual_time() accepted, from the
+/// same `blanks`. kPieceReach bytes from `line` on may be loaded.
+inline void take_words(const unsigned char* line, uint64_t blanks, LogEntry* entry) {
+  const uint64_t after_blank = (blanks << 1) | 1;
+  uint64_t starts = ~blanks & after_blank;
+  uint64_t ends = blanks & ~after_blank;
   unsigned start[5];
   unsigned end[5];
   for (int part = 0; part < 5; ++part) {
@@ -285,30 +315,10 @@ inline bool parse_usual_line(const unsigned char* line, size_t size, uint64_t bl
     starts &= starts - 1;
     ends &= ends - 1;
   }
-  if (end[4] >= std::min<size_t>(size, 59)) return false;
-
-  // The second part is the time, hh:mm:ss'mmm, and must be nothing else.
-  const unsigned time = start[1];
-  if (end[1] != time + 12) return false;
-  const unsigned char* t = line + time;
-  if (!is_time_of_day(t)) return false;
-
-  // Each pair of digits times ten plus the next digit gives hours, minutes and
-  // seconds in bytes 0, 3 and 6; no byte carries into the next.
-  // The same for the first two of the millisecond digits, in byte 0.
-  uint64_t clock = (load8(t) & 0x0F0F000F0F000F0Full);
-  uint64_t pairs = clock * 10 + (clock >> 8);
-  uint64_t milliseconds = (load8(t + 8) >> 8) & 0x0F0F0F;
-  uint64_t first_two = milliseconds * 10 + (milliseconds >> 8);
   put_word(line + start[0], end[0] - start[0], &entry->first_word);
-  entry->hour = static_cast<int32_t>(pairs & 0xFF);
-  entry->minute = static_cast<int32_t>((pairs >> 24) & 0xFF);
-  entry->second = static_cast<int32_t>((pairs >> 48) & 0xFF);
-  entry->millisecond = static_cast<int32_t>((first_two & 0xFF) * 10 + (milliseconds >> 16));
   put_word(line + start[2], end[2] - start[2], &entry->tail_word_1);
   put_word(line + start[3], end[3] - start[3], &entry->tail_word_2);
   put_word(line + start[4], end[4] - start[4], &entry->tail_word_3);
-  return true;
 }
 
 }  // namespace
@@ -484,7 +494,12 @@ void parse_piece(std::string_view piece, LogEntry* entry) {
     std::memcpy(room, line, piece.size());
     line = room;
   }
-  if (parse_usual_line(line, piece.size(), classify_64(line).blanks, entry)) return;
+  const uint64_t blanks = classify_64(line).blanks;
+  if (const unsigned char* time = find_usual_time(line, piece.size(), blanks)) {
+    take_time(time, entry);
+    take_words(line, blanks, entry);
+    return;
+  }
   parse_piece_bytewise(piece, entry);
 }
 
@@ -494,15 +509,29 @@ void parse_piece_bytewise(std::string_view piece, LogEntry* entry) {
   parse_line(in, entry);
 }
 
-void parse_piece(LogReader* log, Piece* piece, LogEntry* entry) {
+void CarriedEntry::cut_pending_words() {
+  take_words(pending_line_, pending_blanks_, &entry_);
+  words_pending_ = false;
+}
+
+void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
+  const auto* line = reinterpret_cast<const unsigned char*>(piece->text.data());
   if (piece->whole) {
-    const auto* line = reinterpret_cast<const unsigned char*>(piece->text.data());
-    if (!parse_usual_line(line, piece->text.size(), piece->blanks, entry))
-      parse_piece_bytewise(piece->text, entry);
+    if (const unsigned char* time = find_usual_time(line, piece->text.size(), piece->blanks)) {
+      take_time(time, &entry->entry_);
+      // The line's words lie within its first 59 bytes.
+      std::memcpy(entry->pending_line_, line, 32);
+      std::memcpy(entry->pending_line_ + 32, line + 32, 32);
+      entry->pending_blanks_ = piece->blanks;
+      entry->words_pending_ = true;
+      return;
+    }
+    entry->get();
+    parse_piece_bytewise(piece->text, &entry->entry_);
     return;
   }
-  const auto* at = reinterpret_cast<const unsigned char*>(piece->text.data());
-  StreamCursor in{log, piece, at, at + piece->text.size()};
-  parse_line(in, entry);
+  entry->get();
+  StreamCursor in{log, piece, line, line + piece->text.size()};
+  parse_line(in, &entry->entry_);
   log->skip_rest(piece);
 }

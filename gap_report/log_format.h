@@ -153,9 +153,6 @@ void parse_piece(std::string_view piece, LogEntry* entry);
 /// checking that one.
 void parse_piece_bytewise(std::string_view piece, LogEntry* entry);
 
-/// Updates `entry` from `piece`, reading a line that is not whole to its end.
-void parse_piece(LogReader* log, Piece* piece, LogEntry* entry);
-
 /// The entry's time of day in milliseconds. No field's range is checked; the
 /// sum wraps around in 32 bits.
 inline int32_t compute_stamp(const LogEntry& entry) {
@@ -163,6 +160,40 @@ inline int32_t compute_stamp(const LogEntry& entry) {
       static_cast<uint32_t>(entry.hour) * 3600000u + static_cast<uint32_t>(entry.minute) * 60000u +
       static_cast<uint32_t>(entry.second) * 1000u + static_cast<uint32_t>(entry.millisecond);
   return static_cast<int32_t>(ms);
+}
+
+/// The entry carried through a scan of the log. A scan needs the time of
+/// every line but the words of hardly any, so the words of a line of the
+/// usual shape are not cut out when it is parsed: its first bytes are kept,
+/// and the words are cut from them when the entry is read, or before a line
+/// of another shape updates it.
+class CarriedEntry {
+ public:
+  /// The entry, its words brought up to date.
+  const LogEntry& get() {
+    if (words_pending_) cut_pending_words();
+    return entry_;
+  }
+
+ private:
+  friend void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
+  friend int32_t compute_stamp(const CarriedEntry& entry);
+  void cut_pending_words();
+
+  LogEntry entry_;  ///< Its time always up to date, its words unless pending.
+  bool words_pending_ = false;
+  uint64_t pending_blanks_ = 0;  ///< The blanks among the first 64 kept bytes.
+  /// The first 64 bytes of the last line of the usual shape, and zeros the
+  /// words may be loaded past.
+  unsigned char pending_line_[kPieceReach] = {};
+};
+
+/// Updates `entry` from `piece`, reading a line that is not whole to its end.
+void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
+
+/// The time of day of the entry, whose time is never pending.
+inline int32_t compute_stamp(const CarriedEntry& entry) {
+  return compute_stamp(entry.entry_);
 }
 
 #endif  // GAP_REPORT_LOG_FORMAT_H_

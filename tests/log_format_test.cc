@@ -180,7 +180,7 @@ std::vector<std::string> lines_of(const std::string& log, size_t buffer_size,
   LogReader reader(&source, buffer_size);
   std::vector<std::string> lines;
   Piece piece;
-  LogEntry entry;
+  CarriedEntry entry;
   while (read_piece(&reader, &piece)) {
     parse_piece(&reader, &piece, &entry);
     std::string line;
@@ -242,23 +242,67 @@ TEST(LogReader, ParsesLongLinesAsWholeOnes) {
       "X 1:2\n",
       std::string(3000, ' ') + "W " + std::string(500, '0') + "7:1:2'3 a b c\n",
   };
+  const std::string earlier = "OLD 01:02:03'004 A B C\n";
   for (const std::string& line : lines) {
     SCOPED_TRACE(line.substr(0, 60));
     LogEntry whole = earlier_entry();
     parse_piece(line, &whole);
-    for (size_t buffer_size : {2, 3, 5, 8, 13}) {
-      MemorySource source("a\n" + line + "next 1:1:1'1 x\n");
+    for (size_t buffer_size : {2, 3, 5, 8, 13, 4096}) {
+      MemorySource source(earlier + line + "next 1:1:1'1 x\n");
       LogReader reader(&source, buffer_size);
       Piece piece;
+      CarriedEntry streamed;
       ASSERT_TRUE(read_piece(&reader, &piece));
-      ASSERT_TRUE(read_piece(&reader, &piece));
-      LogEntry streamed = earlier_entry();
       parse_piece(&reader, &piece, &streamed);
-      EXPECT_EQ(fields(streamed), fields(whole)) << "buffer " << buffer_size;
-      EXPECT_EQ(piece.offset, 2u);
+      ASSERT_TRUE(read_piece(&reader, &piece));
+      parse_piece(&reader, &piece, &streamed);
+      EXPECT_EQ(fields(streamed.get()), fields(whole)) << "buffer " << buffer_size;
+      EXPECT_EQ(piece.offset, earlier.size());
       EXPECT_EQ(piece.size, line.size());
       ASSERT_TRUE(read_piece(&reader, &piece));
-      EXPECT_EQ(piece.offset, 2 + line.size()) << "buffer " << buffer_size;
+      EXPECT_EQ(piece.offset, earlier.size() + line.size()) << "buffer " << buffer_size;
+    }
+  }
+}
+
+TEST(CarriedEntry, HoldsWhatTheLinesLeftInTheEntry) {
+  // A line of the usual shape leaves its words to be cut out later: the lines
+  // after it, of whatever shape, must find them as if they had been.
+  const std::string usual = "EQP 10:20:30'045 MOTOR RUN OK seq=1\n";
+  const std::string sequences[] = {
+      usual,
+      usual + "CTRL 11:00:00'000 DOOR OPEN DONE\n",
+      usual + "X 1:2\n",
+      usual + "   \n" + "\n",
+      usual + "E 10:00:00'000 P Q\n",
+      usual + "E 10:00:00'000 P\n",
+      usual + "word-only\n",
+      usual + "E 10:00:00'000 START\n" + usual,
+      usual + "E 10:00:00'000 P Q R" + std::string(100, 'x') + "\n",
+      usual + "E 10:00:00'000 P Q" + std::string(5000, ' ') + "\n",
+      usual + "CTRL 11:00:00'000 DOOR OPEN DONE\r\n" + "Y 3\r\n",
+      usual + "LAST 12:00:00'000 ONE TWO",
+  };
+  for (const std::string& log : sequences) {
+    SCOPED_TRACE(log.substr(0, 80));
+    for (size_t buffer_size : {7, 64, 4096}) {
+      SCOPED_TRACE(testing::Message() << "buffer " << buffer_size);
+      MemorySource source(log);
+      LogReader reader(&source, buffer_size);
+      Piece piece;
+      CarriedEntry carried;
+      LogEntry expected = earlier_entry();
+      // The carried entry starts where `expected` does.
+      MemorySource first("OLD 01:02:03'004 A B C\n");
+      LogReader first_reader(&first);
+      ASSERT_TRUE(read_piece(&first_reader, &piece));
+      parse_piece(&first_reader, &piece, &carried);
+      for (const std::string& line : lines_of(log, 4096))
+        parse_piece(line, &expected);
+      while (read_piece(&reader, &piece))
+        parse_piece(&reader, &piece, &carried);
+      EXPECT_EQ(compute_stamp(carried), compute_stamp(expected));
+      EXPECT_EQ(fields(carried.get()), fields(expected));
     }
   }
 }
@@ -270,7 +314,7 @@ TEST(LogReader, StopsAtAReadError) {
     source.fail_from(fail_from);
     LogReader reader(&source, 4);
     Piece piece;
-    LogEntry entry;
+    CarriedEntry entry;
     std::vector<std::string> lines;
     while (read_piece(&reader, &piece)) {
       parse_piece(&reader, &piece, &entry);
