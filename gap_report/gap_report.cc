@@ -251,7 +251,7 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
     int32_t stamp_ms = compute_stamp(entry);
     int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
                                           static_cast<uint32_t>(previous_stamp_ms));
-    if (gap_ms > quiet_ms && previous_stamp_ms != 0 && entry.get().tail_word_2 != "START") {
+    if (gap_ms > quiet_ms && previous_stamp_ms != 0 && !entry.tail_word_2_is("START")) {
       if (piece.whole) {
         static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
         report->write_loadable(piece.text);

@@ -94,11 +94,8 @@ class ReportBuffer {
       // In two halves: one memcpy of the whole size may become a slow string
       // instruction.
       char* to = buffer_.get() + used_;
-      char half[kShortMove / 2];
-      std::memcpy(half, text.data(), sizeof(half));
-      std::memcpy(to, half, sizeof(half));
-      std::memcpy(half, text.data() + sizeof(half), sizeof(half));
-      std::memcpy(to + sizeof(half), half, sizeof(half));
+      std::memcpy(to, text.data(), kShortMove / 2);
+      std::memcpy(to + kShortMove / 2, text.data() + kShortMove / 2, kShortMove / 2);
       used_ += text.size();
       return;
     }

@@ -301,24 +301,34 @@ inline void take_time(const unsigned char* t, LogEntry* entry) {
   entry->millisecond = static_cast<int32_t>((first_two & 0xFF) * 10 + (milliseconds >> 16));
 }
 
+/// Where the first five words of a line that find_usual_time() accepted
+/// start and end, from the same `blanks`.
+struct UsualWords {
+  unsigned start[5];
+  unsigned end[5];
+
+  explicit UsualWords(uint64_t blanks) {
+    const uint64_t after_blank = (blanks << 1) | 1;
+    uint64_t starts = ~blanks & after_blank;
+    uint64_t ends = blanks & ~after_blank;
+    for (int part = 0; part < 5; ++part) {
+      start[part] = static_cast<unsigned>(__builtin_ctzll(starts));
+      end[part] = static_cast<unsigned>(__builtin_ctzll(ends));
+      starts &= starts - 1;
+      ends &= ends - 1;
+    }
+  }
+  unsigned size(int part) const { return end[part] - start[part]; }
+};
+
 /// Sets the four words of a line that find_usual_time() accepted, from the
 /// same `blanks`. kPieceReach bytes from `line` on may be loaded.
 inline void take_words(const unsigned char* line, uint64_t blanks, LogEntry* entry) {
-  const uint64_t after_blank = (blanks << 1) | 1;
-  uint64_t starts = ~blanks & after_blank;
-  uint64_t ends = blanks & ~after_blank;
-  unsigned start[5];
-  unsigned end[5];
-  for (int part = 0; part < 5; ++part) {
-    start[part] = static_cast<unsigned>(__builtin_ctzll(starts));
-    end[part] = static_cast<unsigned>(__builtin_ctzll(ends));
-    starts &= starts - 1;
-    ends &= ends - 1;
-  }
-  put_word(line + start[0], end[0] - start[0], &entry->first_word);
-  put_word(line + start[2], end[2] - start[2], &entry->tail_word_1);
-  put_word(line + start[3], end[3] - start[3], &entry->tail_word_2);
-  put_word(line + start[4], end[4] - start[4], &entry->tail_word_3);
+  const UsualWords words(blanks);
+  put_word(line + words.start[0], words.size(0), &entry->first_word);
+  put_word(line + words.start[2], words.size(2), &entry->tail_word_1);
+  put_word(line + words.start[3], words.size(3), &entry->tail_word_2);
+  put_word(line + words.start[4], words.size(4), &entry->tail_word_3);
 }
 
 }  // namespace
@@ -514,11 +524,21 @@ void CarriedEntry::cut_pending_words() {
   words_pending_ = false;
 }
 
+bool CarriedEntry::tail_word_2_is(std::string_view word) const {
+  if (!words_pending_) return entry_.tail_word_2 == word;
+  // Compared where it stands, as the entry would hold it: cut to its capacity.
+  const UsualWords words(pending_blanks_);
+  const size_t size = std::min<size_t>(words.size(3), decltype(entry_.tail_word_2)::kCapacity);
+  return size == word.size() &&
+         starts_with_bytes(reinterpret_cast<const char*>(pending_line_) + words.start[3], word);
+}
+
 void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
   const auto* line = reinterpret_cast<const unsigned char*>(piece->text.data());
   if (piece->whole) {
     if (const unsigned char* time = find_usual_time(line, piece->text.size(), piece->blanks)) {
       take_time(time, &entry->entry_);
+      entry->stamp_ms_ = compute_stamp(entry->entry_);
       // The line's words lie within its first 59 bytes.
       std::memcpy(entry->pending_line_, line, 32);
       std::memcpy(entry->pending_line_ + 32, line + 32, 32);
@@ -528,10 +548,12 @@ void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
     }
     entry->get();
     parse_piece_bytewise(piece->text, &entry->entry_);
+    entry->stamp_ms_ = compute_stamp(entry->entry_);
     return;
   }
   entry->get();
   StreamCursor in{log, piece, line, line + piece->text.size()};
   parse_line(in, &entry->entry_);
+  entry->stamp_ms_ = compute_stamp(entry->entry_);
   log->skip_rest(piece);
 }

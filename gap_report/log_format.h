@@ -26,11 +26,21 @@ class LogSource {
   virtual int64_t read_at(uint64_t offset, char* buffer, size_t size) = 0;
 };
 
+/// Whether the bytes at `at` begin with `other`.
+inline bool starts_with_bytes(const char* at, std::string_view other) {
+  // A plain loop: for a literal the compiler unrolls it, where memcmp stays a
+  // call.
+  for (size_t i = 0; i < other.size(); ++i)
+    if (at[i] != other[i]) return false;
+  return true;
+}
+
 /// A word of a log line, cut to `Capacity` bytes. Any byte but a blank is a
 /// word byte, NUL included.
 template <size_t Capacity>
 struct Word {
   static_assert(Capacity < 16, "a word is kept in at most 16 bytes");
+  static constexpr size_t kCapacity = Capacity;
   /// Room for `Capacity` bytes and more, so that a word fills 8 or 16 bytes
   /// with its size and the parser can copy it in one move. Bytes past `size`
   /// are never read.
@@ -39,12 +49,7 @@ struct Word {
 
   std::string_view view() const { return std::string_view(bytes, size); }
   bool operator==(std::string_view other) const {
-    if (size != other.size()) return false;
-    // A plain loop: for a literal the compiler unrolls it, where memcmp
-    // stays a call.
-    for (size_t i = 0; i < other.size(); ++i)
-      if (bytes[i] != other[i]) return false;
-    return true;
+    return size == other.size() && starts_with_bytes(bytes, other);
   }
   bool operator!=(std::string_view other) const { return !(*this == other); }
 };
@@ -174,13 +179,16 @@ class CarriedEntry {
     if (words_pending_) cut_pending_words();
     return entry_;
   }
+  /// Whether `tail_word_2` equals `word`, pending or not.
+  bool tail_word_2_is(std::string_view word) const;
 
  private:
   friend void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
   friend int32_t compute_stamp(const CarriedEntry& entry);
   void cut_pending_words();
 
-  LogEntry entry_;  ///< Its time always up to date, its words unless pending.
+  LogEntry entry_;        ///< Its time always up to date, its words unless pending.
+  int32_t stamp_ms_ = 0;  ///< compute_stamp(entry_), kept as the time changes.
   bool words_pending_ = false;
   uint64_t pending_blanks_ = 0;  ///< The blanks among the first 64 kept bytes.
   /// The first 64 bytes of the last line of the usual shape, and zeros the
@@ -191,9 +199,9 @@ class CarriedEntry {
 /// Updates `entry` from `piece`, reading a line that is not whole to its end.
 void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
 
-/// The time of day of the entry, whose time is never pending.
+/// The entry's time of day in milliseconds.
 inline int32_t compute_stamp(const CarriedEntry& entry) {
-  return compute_stamp(entry.entry_);
+  return entry.stamp_ms_;
 }
 
 #endif  // GAP_REPORT_LOG_FORMAT_H_

@@ -307,6 +307,34 @@ TEST(CarriedEntry, HoldsWhatTheLinesLeftInTheEntry) {
   }
 }
 
+TEST(CarriedEntry, ComparesAPendingWordAsTheEntryWouldHoldIt) {
+  const char* const lines[] = {
+      "EQP 10:20:30'045 MOTOR START OK\n",  "EQP 10:20:30'045 MOTOR STARTED OK\n",
+      "EQP 10:20:30'045 MOTOR Start OK\n",  "EQP 10:20:30'045 MOTOR STAR OK\n",
+      "EQP 10:20:30'045 MOTOR XSTART OK\n", "EQP 10:20:30'045 MOTOR ABCDEFGHIJKLMN OK\n",
+      "EQP 10:20:30'045 START\n",           "X 1:2\n",
+  };
+  const char* const words[] = {"START",       "STARTED",      "Start", "STAR",
+                               "ABCDEFGHIJK", "ABCDEFGHIJKL", "B",     ""};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    MemorySource source(std::string("OLD 01:02:03'004 A B C\n") + line);
+    LogReader reader(&source);
+    Piece piece;
+    CarriedEntry carried;
+    while (read_piece(&reader, &piece))
+      parse_piece(&reader, &piece, &carried);
+    LogEntry expected = earlier_entry();
+    parse_piece(line, &expected);
+    // Asked before anything cuts the words out, then after.
+    for (const char* word : words)
+      EXPECT_EQ(carried.tail_word_2_is(word), expected.tail_word_2 == word) << word;
+    EXPECT_EQ(carried.get().tail_word_2.view(), expected.tail_word_2.view());
+    for (const char* word : words)
+      EXPECT_EQ(carried.tail_word_2_is(word), expected.tail_word_2 == word) << word;
+  }
+}
+
 TEST(LogReader, StopsAtAReadError) {
   for (uint64_t fail_from : {0, 1, 5, 6, 20}) {
     SCOPED_TRACE(fail_from);
