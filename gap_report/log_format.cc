@@ -263,27 +263,43 @@ inline void put_word(const unsigned char* at, unsigned length, Word<Capacity>* w
   word->size = static_cast<uint8_t>(std::min<unsigned>(length, Capacity));
 }
 
-/// Where the time of a line of the usual shape starts; null for any other
-/// line. `blanks` marks the blanks among the 64 bytes from `line` on,
-/// whatever lies past the line's `size`; 16 bytes from the time on are loaded.
-inline const unsigned char* find_usual_time(const unsigned char* line, size_t size,
-                                            uint64_t blanks) {
+/// Where a line of the usual shape holds its time and its fourth word.
+struct UsualLine {
+  const unsigned char* time;
+  unsigned tail_word_2_start;
+  unsigned tail_word_2_size;
+};
+
+/// Finds the time and fourth word of a line of the usual shape; false for
+/// any other line. `blanks` marks the blanks among the 64 bytes from `line`
+/// on, whatever lies past the line's `size`; 16 bytes from the time on are
+/// loaded.
+inline bool find_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
+                            UsualLine* usual) {
   // A word starts at a byte that is no blank and follows a blank or opens the
   // line; it ends at a blank after a byte that is none.
   const uint64_t after_blank = (blanks << 1) | 1;
   const uint64_t starts = ~blanks & after_blank;
   const uint64_t ends = blanks & ~after_blank;
-  uint64_t fifth_end_on = ends;
-  for (int i = 0; i < 4; ++i)
-    fifth_end_on &= fifth_end_on - 1;
+  const uint64_t second_end_on = ends & (ends - 1);
+  const uint64_t third_end_on = second_end_on & (second_end_on - 1);
+  const uint64_t fourth_end_on = third_end_on & (third_end_on - 1);
+  const uint64_t fifth_end_on = fourth_end_on & (fourth_end_on - 1);
   const uint64_t before_limit = (uint64_t{1} << std::min<size_t>(size, 59)) - 1;
-  if ((fifth_end_on & before_limit) == 0) return nullptr;
+  if ((fifth_end_on & before_limit) == 0) return false;
 
   // The second word is the time, hh:mm:ss'mmm, and must be nothing else.
-  const unsigned time = static_cast<unsigned>(__builtin_ctzll(starts & (starts - 1)));
-  const unsigned time_end = static_cast<unsigned>(__builtin_ctzll(ends & (ends - 1)));
-  if (time_end != time + 12 || !is_time_of_day(line + time)) return nullptr;
-  return line + time;
+  const uint64_t second_start_on = starts & (starts - 1);
+  const unsigned time = static_cast<unsigned>(__builtin_ctzll(second_start_on));
+  const unsigned time_end = static_cast<unsigned>(__builtin_ctzll(second_end_on));
+  if (time_end != time + 12 || !is_time_of_day(line + time)) return false;
+  const uint64_t third_start_on = second_start_on & (second_start_on - 1);
+  const uint64_t fourth_start_on = third_start_on & (third_start_on - 1);
+  usual->time = line + time;
+  usual->tail_word_2_start = static_cast<unsigned>(__builtin_ctzll(fourth_start_on));
+  usual->tail_word_2_size =
+      static_cast<unsigned>(__builtin_ctzll(fourth_end_on)) - usual->tail_word_2_start;
+  return true;
 }
 
 /// Sets the time fields from the hh:mm:ss'mmm at `t`.
@@ -301,7 +317,7 @@ inline void take_time(const unsigned char* t, LogEntry* entry) {
   entry->millisecond = static_cast<int32_t>((first_two & 0xFF) * 10 + (milliseconds >> 16));
 }
 
-/// Where the first five words of a line that find_usual_time() accepted
+/// Where the first five words of a line that find_usual_line() accepted
 /// start and end, from the same `blanks`.
 struct UsualWords {
   unsigned start[5];
@@ -321,13 +337,13 @@ struct UsualWords {
   unsigned size(int part) const { return end[part] - start[part]; }
 };
 
-/// Sets the four words of a line that find_usual_time() accepted, from the
-/// same `blanks`. kPieceReach bytes from `line` on may be loaded.
-inline void take_words(const unsigned char* line, uint64_t blanks, LogEntry* entry) {
+/// Sets the words of a line that find_usual_line() accepted but
+/// tail_word_2, from the same `blanks`. kPieceReach bytes from `line` on may
+/// be loaded.
+inline void take_other_words(const unsigned char* line, uint64_t blanks, LogEntry* entry) {
   const UsualWords words(blanks);
   put_word(line + words.start[0], words.size(0), &entry->first_word);
   put_word(line + words.start[2], words.size(2), &entry->tail_word_1);
-  put_word(line + words.start[3], words.size(3), &entry->tail_word_2);
   put_word(line + words.start[4], words.size(4), &entry->tail_word_3);
 }
 
@@ -505,9 +521,11 @@ void parse_piece(std::string_view piece, LogEntry* entry) {
     line = room;
   }
   const uint64_t blanks = classify_64(line).blanks;
-  if (const unsigned char* time = find_usual_time(line, piece.size(), blanks)) {
-    take_time(time, entry);
-    take_words(line, blanks, entry);
+  UsualLine usual;
+  if (find_usual_line(line, piece.size(), blanks, &usual)) {
+    take_time(usual.time, entry);
+    put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry->tail_word_2);
+    take_other_words(line, blanks, entry);
     return;
   }
   parse_piece_bytewise(piece, entry);
@@ -520,24 +538,17 @@ void parse_piece_bytewise(std::string_view piece, LogEntry* entry) {
 }
 
 void CarriedEntry::cut_pending_words() {
-  take_words(pending_line_, pending_blanks_, &entry_);
+  take_other_words(pending_line_, pending_blanks_, &entry_);
   words_pending_ = false;
-}
-
-bool CarriedEntry::tail_word_2_is(std::string_view word) const {
-  if (!words_pending_) return entry_.tail_word_2 == word;
-  // Compared where it stands, as the entry would hold it: cut to its capacity.
-  const UsualWords words(pending_blanks_);
-  const size_t size = std::min<size_t>(words.size(3), decltype(entry_.tail_word_2)::kCapacity);
-  return size == word.size() &&
-         starts_with_bytes(reinterpret_cast<const char*>(pending_line_) + words.start[3], word);
 }
 
 void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
   const auto* line = reinterpret_cast<const unsigned char*>(piece->text.data());
   if (piece->whole) {
-    if (const unsigned char* time = find_usual_time(line, piece->text.size(), piece->blanks)) {
-      take_time(time, &entry->entry_);
+    UsualLine usual;
+    if (find_usual_line(line, piece->text.size(), piece->blanks, &usual)) {
+      take_time(usual.time, &entry->entry_);
+      put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry->entry_.tail_word_2);
       entry->stamp_ms_ = compute_stamp(entry->entry_);
       // The line's words lie within its first 59 bytes.
       std::memcpy(entry->pending_line_, line, 32);

@@ -26,30 +26,26 @@ class LogSource {
   virtual int64_t read_at(uint64_t offset, char* buffer, size_t size) = 0;
 };
 
-/// Whether the bytes at `at` begin with `other`.
-inline bool starts_with_bytes(const char* at, std::string_view other) {
-  // A plain loop: for a literal the compiler unrolls it, where memcmp stays a
-  // call.
-  for (size_t i = 0; i < other.size(); ++i)
-    if (at[i] != other[i]) return false;
-  return true;
-}
-
 /// A word of a log line, cut to `Capacity` bytes. Any byte but a blank is a
 /// word byte, NUL included.
 template <size_t Capacity>
 struct Word {
   static_assert(Capacity < 16, "a word is kept in at most 16 bytes");
-  static constexpr size_t kCapacity = Capacity;
   /// Room for `Capacity` bytes and more, so that a word fills 8 or 16 bytes
   /// with its size and the parser can copy it in one move. Bytes past `size`
-  /// are never read.
+  /// never change what the word reads as.
   char bytes[Capacity < 8 ? 7 : 15] = {};
   uint8_t size = 0;
 
   std::string_view view() const { return std::string_view(bytes, size); }
   bool operator==(std::string_view other) const {
-    return size == other.size() && starts_with_bytes(bytes, other);
+    if (other.size() > Capacity) return false;
+    // All of `other`'s bytes are compared, with no branch between them: words
+    // that share their length and first letters with it are common.
+    bool same = size == other.size();
+    for (size_t i = 0; i < other.size(); ++i)
+      same &= bytes[i] == other[i];
+    return same;
   }
   bool operator!=(std::string_view other) const { return !(*this == other); }
 };
@@ -167,11 +163,11 @@ inline int32_t compute_stamp(const LogEntry& entry) {
   return static_cast<int32_t>(ms);
 }
 
-/// The entry carried through a scan of the log. A scan needs the time of
-/// every line but the words of hardly any, so the words of a line of the
-/// usual shape are not cut out when it is parsed: its first bytes are kept,
-/// and the words are cut from them when the entry is read, or before a line
-/// of another shape updates it.
+/// The entry carried through a scan of the log. A scan reads the time and
+/// tail_word_2 of every line but no other word, so the other three words of a
+/// line of the usual shape are not cut out when it is parsed: its first bytes
+/// are kept, and those words are cut from them when the whole entry is read,
+/// or before a line of another shape updates it.
 class CarriedEntry {
  public:
   /// The entry, its words brought up to date.
@@ -179,18 +175,19 @@ class CarriedEntry {
     if (words_pending_) cut_pending_words();
     return entry_;
   }
-  /// Whether `tail_word_2` equals `word`, pending or not.
-  bool tail_word_2_is(std::string_view word) const;
+  /// Whether `tail_word_2`, which is never pending, equals `word`.
+  bool tail_word_2_is(std::string_view word) const { return entry_.tail_word_2 == word; }
 
  private:
   friend void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
   friend int32_t compute_stamp(const CarriedEntry& entry);
   void cut_pending_words();
 
-  LogEntry entry_;        ///< Its time always up to date, its words unless pending.
+  LogEntry entry_;        ///< Up to date but for the pending words.
   int32_t stamp_ms_ = 0;  ///< compute_stamp(entry_), kept as the time changes.
   bool words_pending_ = false;
   uint64_t pending_blanks_ = 0;  ///< The blanks among the first 64 kept bytes.
+
   /// The first 64 bytes of the last line of the usual shape, and zeros the
   /// words may be loaded past.
   unsigned char pending_line_[kPieceReach] = {};

@@ -2,6 +2,7 @@
 
 #include "log_format.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,43 @@ TEST(ParsePiece, TakesWhatTheLineSuppliesAndKeepsTheRest) {
     parse_piece(c.line, &entry);
     EXPECT_EQ(fields(entry), c.expected);
   }
+}
+
+TEST(Word, EqualsOnlyTheBytesItHolds) {
+  struct WordCase {
+    std::string held;
+    const char* other;
+    bool equal;
+  };
+  const WordCase cases[] = {
+      {"START", "START", true},
+      {"START", "STARTED", false},
+      {"STARTED", "START", false},
+      {"START", "Start", false},
+      {"START", "STAR", false},
+      {"STAR", "START", false},
+      {"", "", true},
+      {"", "START", false},
+      {"ABCDEFGHIJK", "ABCDEFGHIJK", true},
+      {"ABCDEFGHIJK", "ABCDEFGHIJKL", false},
+      {bytes("ST\0RT"), "ST", false},
+  };
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.held << "' == '" << c.other << "'");
+    Word<11> word;
+    // Past its size the word holds the rest of the other text, which must not count.
+    std::string filler = std::string(c.other) + std::string(sizeof(word.bytes), 'T');
+    std::memcpy(word.bytes, filler.data(), sizeof(word.bytes));
+    std::memcpy(word.bytes, c.held.data(), c.held.size());
+    word.size = static_cast<uint8_t>(c.held.size());
+    EXPECT_EQ(word == c.other, c.equal);
+    EXPECT_EQ(word != c.other, !c.equal);
+  }
+  Word<11> nul_word;
+  std::memcpy(nul_word.bytes, "ST\0RT", 5);
+  nul_word.size = 5;
+  EXPECT_TRUE(nul_word == std::string_view("ST\0RT", 5));
+  EXPECT_FALSE(nul_word == std::string_view("ST\0RX", 5));
 }
 
 TEST(ParsePiece, StartsFromZerosAndEmptyWords) {
@@ -307,7 +345,7 @@ TEST(CarriedEntry, HoldsWhatTheLinesLeftInTheEntry) {
   }
 }
 
-TEST(CarriedEntry, ComparesAPendingWordAsTheEntryWouldHoldIt) {
+TEST(CarriedEntry, ComparesTailWord2AsTheEntryHoldsIt) {
   const char* const lines[] = {
       "EQP 10:20:30'045 MOTOR START OK\n",  "EQP 10:20:30'045 MOTOR STARTED OK\n",
       "EQP 10:20:30'045 MOTOR Start OK\n",  "EQP 10:20:30'045 MOTOR STAR OK\n",
