@@ -4,10 +4,8 @@
 
 #include <algorithm>
 
-#if defined(__AVX2__)
+#if defined(__SSE2__)
 #include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 namespace {
@@ -302,8 +300,35 @@ inline bool find_usual_line(const unsigned char* line, size_t size, uint64_t bla
   return true;
 }
 
-/// Sets the time fields from the hh:mm:ss'mmm at `t`.
-inline void take_time(const unsigned char* t, LogEntry* entry) {
+/// Sets the time fields from the hh:mm:ss'mmm at `t` and returns its stamp;
+/// 16 bytes from `t` on are loaded.
+inline int32_t take_time(const unsigned char* t, LogEntry* entry) {
+#if defined(__SSSE3__) && defined(__SSE4_1__)
+  // The digits' values, then pairs of them times ten and one: hours, minutes,
+  // seconds and the first two millisecond digits in 16-bit lanes with the
+  // third millisecond digit beside them, then the four fields in 32-bit
+  // lanes, which are hour, minute, second and millisecond in that order.
+  const __m128i zeros =
+      _mm_setr_epi8('0', '0', ':', '0', '0', ':', '0', '0', '\'', '0', '0', '0', 0, 0, 0, 0);
+  const __m128i pairs_in_lanes =
+      _mm_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, 11);
+  const __m128i tens = _mm_setr_epi8(10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 1);
+  const __m128i hundreds = _mm_setr_epi16(1, 0, 1, 0, 1, 0, 10, 1);
+  const __m128i to_ms = _mm_setr_epi32(3600000, 60000, 1000, 1);
+  __m128i digits = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), zeros);
+  __m128i pairs = _mm_maddubs_epi16(_mm_shuffle_epi8(digits, pairs_in_lanes), tens);
+  __m128i fields = _mm_madd_epi16(pairs, hundreds);
+  int32_t values[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(values), fields);
+  entry->hour = values[0];
+  entry->minute = values[1];
+  entry->second = values[2];
+  entry->millisecond = values[3];
+  __m128i ms = _mm_mullo_epi32(fields, to_ms);
+  ms = _mm_add_epi32(ms, _mm_shuffle_epi32(ms, 0x4E));
+  ms = _mm_add_epi32(ms, _mm_shuffle_epi32(ms, 0xB1));
+  return _mm_cvtsi128_si32(ms);
+#else
   // Each pair of digits times ten plus the next digit gives hours, minutes and
   // seconds in bytes 0, 3 and 6; no byte carries into the next.
   // The same for the first two of the millisecond digits, in byte 0.
@@ -315,6 +340,8 @@ inline void take_time(const unsigned char* t, LogEntry* entry) {
   entry->minute = static_cast<int32_t>((pairs >> 24) & 0xFF);
   entry->second = static_cast<int32_t>((pairs >> 48) & 0xFF);
   entry->millisecond = static_cast<int32_t>((first_two & 0xFF) * 10 + (milliseconds >> 16));
+  return compute_stamp(*entry);
+#endif
 }
 
 /// Where the first five words of a line that find_usual_line() accepted
@@ -547,9 +574,8 @@ void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
   if (piece->whole) {
     UsualLine usual;
     if (find_usual_line(line, piece->text.size(), piece->blanks, &usual)) {
-      take_time(usual.time, &entry->entry_);
+      entry->stamp_ms_ = take_time(usual.time, &entry->entry_);
       put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry->entry_.tail_word_2);
-      entry->stamp_ms_ = compute_stamp(entry->entry_);
       // The line's words lie within its first 59 bytes.
       std::memcpy(entry->pending_line_, line, 32);
       std::memcpy(entry->pending_line_ + 32, line + 32, 32);
