@@ -304,27 +304,30 @@ inline bool find_usual_line(const unsigned char* line, size_t size, uint64_t bla
 /// 16 bytes from `t` on are loaded.
 inline int32_t take_time(const unsigned char* t, LogEntry* entry) {
 #if defined(__SSSE3__) && defined(__SSE4_1__)
-  // The digits' values, then pairs of them times ten and one: hours, minutes,
-  // seconds and the first two millisecond digits in 16-bit lanes with the
-  // third millisecond digit beside them, then the four fields in 32-bit
-  // lanes, which are hour, minute, second and millisecond in that order.
-  const __m128i zeros =
+  // XORed with the text it must be, each digit gives its value. The digits
+  // are moved into pairs, two bytes of zeros after each but the last, and
+  // weighed ten and one: hours, minutes, seconds and the first two
+  // millisecond digits in 16-bit lanes, the last millisecond digit in a lane
+  // of its own. Neighbouring lanes weighed one and zero, or ten and one for
+  // the milliseconds, give the four fields in 32-bit lanes, in the entry's
+  // order.
+  const __m128i expected =
       _mm_setr_epi8('0', '0', ':', '0', '0', ':', '0', '0', '\'', '0', '0', '0', 0, 0, 0, 0);
-  const __m128i pairs_in_lanes =
-      _mm_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, 11);
-  const __m128i tens = _mm_setr_epi8(10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 1);
-  const __m128i hundreds = _mm_setr_epi16(1, 0, 1, 0, 1, 0, 10, 1);
-  const __m128i to_ms = _mm_setr_epi32(3600000, 60000, 1000, 1);
-  __m128i digits = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), zeros);
-  __m128i pairs = _mm_maddubs_epi16(_mm_shuffle_epi8(digits, pairs_in_lanes), tens);
-  __m128i fields = _mm_madd_epi16(pairs, hundreds);
+  const __m128i into_pairs = _mm_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, 11);
+  const __m128i pair_weights = _mm_setr_epi8(10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 1);
+  const __m128i field_weights = _mm_setr_epi16(1, 0, 1, 0, 1, 0, 10, 1);
+  const __m128i ms_per_unit = _mm_setr_epi32(3600000, 60000, 1000, 1);
+  __m128i digits = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), expected);
+  __m128i pairs = _mm_maddubs_epi16(_mm_shuffle_epi8(digits, into_pairs), pair_weights);
+  __m128i fields = _mm_madd_epi16(pairs, field_weights);
   int32_t values[4];
   _mm_storeu_si128(reinterpret_cast<__m128i*>(values), fields);
   entry->hour = values[0];
   entry->minute = values[1];
   entry->second = values[2];
   entry->millisecond = values[3];
-  __m128i ms = _mm_mullo_epi32(fields, to_ms);
+  // The stamp: each field in milliseconds, summed across the lanes.
+  __m128i ms = _mm_mullo_epi32(fields, ms_per_unit);
   ms = _mm_add_epi32(ms, _mm_shuffle_epi32(ms, 0x4E));
   ms = _mm_add_epi32(ms, _mm_shuffle_epi32(ms, 0xB1));
   return _mm_cvtsi128_si32(ms);
