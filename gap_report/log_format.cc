@@ -146,16 +146,12 @@ inline ByteMasks classify_64(const unsigned char* at) {
   // A byte is a blank when looking it up by its low four bits in this table
   // gives it back: the table holds each blank at its low four bits and 0xFF,
   // which no byte of those low bits equals, everywhere else. (A byte with the
-  // high bit set looks up 0.) The same goes for the line feed in the second.
-  // Tables rather than repeated bytes: a table is loaded from memory, where a
-  // repeated byte is made anew on each line.
+  // high bit set looks up 0.) The six blanks fit no simpler compare; the
+  // line feed is compared directly.
   const __m256i blanks_by_low_bits =
       _mm256_setr_epi8(' ', -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', '\v', '\f', '\r', -1, -1,
                        ' ', -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', '\v', '\f', '\r', -1, -1);
-  const __m256i feeds =
-      _mm256_setr_epi8('\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
-                       '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
-                       '\n', '\n', '\n', '\n', '\n', '\n');
+  const __m256i feeds = _mm256_set1_epi8('\n');
   for (int i = 0; i < 64; i += 32) {
     __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
     __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanks_by_low_bits, bytes), bytes);
