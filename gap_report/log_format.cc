@@ -194,18 +194,25 @@ inline ByteMasks classify_64(const unsigned char* at) {
   return masks;
 }
 
+#if defined(__SSE2__)
+/// The 16 bytes at `t` XORed with "00:00:00'000" and four zeros: in a time of
+/// day, each digit gives its value and each mark 0.
+inline __m128i time_digits(const unsigned char* t) {
+  const __m128i zero_time =
+      _mm_setr_epi8('0', '0', ':', '0', '0', ':', '0', '0', '\'', '0', '0', '0', 0, 0, 0, 0);
+  return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), zero_time);
+}
+#endif
+
 /// Whether the 12 bytes at `t` read hh:mm:ss'mmm, with a decimal digit for
 /// each letter; 16 bytes from `t` on are loaded.
 #if defined(__SSE2__)
 inline bool is_time_of_day(const unsigned char* t) {
-  // XORed with '0', a digit is 0 to 9 and no other byte is; XORed with
-  // itself, a mark is 0. Each byte, XORed so, may then be at most its limit:
-  // 9 for a digit, 0 for a mark and 0xFF for the four bytes after the time.
-  const __m128i expected =
-      _mm_setr_epi8('0', '0', ':', '0', '0', ':', '0', '0', '\'', '0', '0', '0', 0, 0, 0, 0);
+  // After time_digits() a digit is 0 to 9 and no other byte is, a mark is 0.
+  // Each byte may then be at most its limit: 9 for a digit, 0 for a mark and
+  // 0xFF for the four bytes after the time.
   const __m128i limits = _mm_setr_epi8(9, 9, 0, 9, 9, 0, 9, 9, 0, 9, 9, 9, -1, -1, -1, -1);
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-  __m128i off = _mm_xor_si128(bytes, expected);
+  __m128i off = time_digits(t);
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(off, limits), limits)) == 0xFFFF;
 }
 #else
@@ -300,20 +307,17 @@ inline bool find_usual_line(const unsigned char* line, size_t size, uint64_t bla
 /// 16 bytes from `t` on are loaded.
 inline int32_t take_time(const unsigned char* t, LogEntry* entry) {
 #if defined(__SSSE3__) && defined(__SSE4_1__)
-  // XORed with the text it must be, each digit gives its value. The digits
-  // are moved into pairs, two bytes of zeros after each but the last, and
-  // weighed ten and one: hours, minutes, seconds and the first two
-  // millisecond digits in 16-bit lanes, the last millisecond digit in a lane
-  // of its own. Neighbouring lanes weighed one and zero, or ten and one for
-  // the milliseconds, give the four fields in 32-bit lanes, in the entry's
-  // order.
-  const __m128i expected =
-      _mm_setr_epi8('0', '0', ':', '0', '0', ':', '0', '0', '\'', '0', '0', '0', 0, 0, 0, 0);
+  // The digits' values from time_digits() are moved into pairs, two bytes
+  // of zeros after each but the last, and weighed ten and one: hours,
+  // minutes, seconds and the first two millisecond digits in 16-bit lanes,
+  // the last millisecond digit in a lane of its own. Neighbouring lanes
+  // weighed one and zero, or ten and one for the milliseconds, give the four
+  // fields in 32-bit lanes, in the entry's order.
   const __m128i into_pairs = _mm_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, 11);
   const __m128i pair_weights = _mm_setr_epi8(10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 1);
   const __m128i field_weights = _mm_setr_epi16(1, 0, 1, 0, 1, 0, 10, 1);
   const __m128i ms_per_unit = _mm_setr_epi32(3600000, 60000, 1000, 1);
-  __m128i digits = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), expected);
+  __m128i digits = time_digits(t);
   __m128i pairs = _mm_maddubs_epi16(_mm_shuffle_epi8(digits, into_pairs), pair_weights);
   __m128i fields = _mm_madd_epi16(pairs, field_weights);
   int32_t values[4];
