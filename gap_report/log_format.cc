@@ -264,6 +264,17 @@ inline void put_word(const unsigned char* at, unsigned length, Word<Capacity>* w
   word->size = static_cast<uint8_t>(std::min<unsigned>(length, Capacity));
 }
 
+/// Where the words among 64 bytes start and end, from their blanks: a word
+/// starts at a byte that is no blank and follows a blank or opens the line;
+/// it ends at a blank after a byte that is none.
+struct WordEdges {
+  uint64_t starts;
+  uint64_t ends;
+
+  explicit WordEdges(uint64_t blanks)
+      : starts(~blanks & ((blanks << 1) | 1)), ends(blanks & ~((blanks << 1) | 1)) {}
+};
+
 /// Where a line of the usual shape holds its time and its fourth word.
 struct UsualLine {
   const unsigned char* time;
@@ -277,11 +288,9 @@ struct UsualLine {
 /// loaded.
 inline bool find_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
                             UsualLine* usual) {
-  // A word starts at a byte that is no blank and follows a blank or opens the
-  // line; it ends at a blank after a byte that is none.
-  const uint64_t after_blank = (blanks << 1) | 1;
-  const uint64_t starts = ~blanks & after_blank;
-  const uint64_t ends = blanks & ~after_blank;
+  const WordEdges edges(blanks);
+  const uint64_t starts = edges.starts;
+  const uint64_t ends = edges.ends;
   const uint64_t second_end_on = ends & (ends - 1);
   const uint64_t third_end_on = second_end_on & (second_end_on - 1);
   const uint64_t fourth_end_on = third_end_on & (third_end_on - 1);
@@ -354,9 +363,9 @@ struct UsualWords {
   unsigned end[5];
 
   explicit UsualWords(uint64_t blanks) {
-    const uint64_t after_blank = (blanks << 1) | 1;
-    uint64_t starts = ~blanks & after_blank;
-    uint64_t ends = blanks & ~after_blank;
+    const WordEdges edges(blanks);
+    uint64_t starts = edges.starts;
+    uint64_t ends = edges.ends;
     for (int part = 0; part < 5; ++part) {
       start[part] = static_cast<unsigned>(__builtin_ctzll(starts));
       end[part] = static_cast<unsigned>(__builtin_ctzll(ends));
