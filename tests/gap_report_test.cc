@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "gap_report.h"
-#include "log_format.h"
+#include "log_reader.h"
 #include "memory_source.h"
+#include "report_buffer.h"
 
 namespace {
 
@@ -108,43 +109,6 @@ TEST(ScanLog, ReportsAReadErrorAndKeepsOnlyWholeLines) {
     EXPECT_EQ(result.report, event("10:01:00'000").substr(0, result.report.size()));
     EXPECT_TRUE(result.report.empty() || result.report == event("10:01:00'000"));
   }
-}
-
-TEST(ReportBuffer, PassesEveryByteOnInOrder) {
-  std::string out;
-  std::string expected;
-  {
-    ReportBuffer report([&](std::string_view text) { out += text; });
-    for (size_t size : {size_t{1}, ReportBuffer::kCapacity - 1, size_t{2}, ReportBuffer::kCapacity,
-                        3 * ReportBuffer::kCapacity + 5, size_t{0}, size_t{17}}) {
-      std::string text(size, static_cast<char>('a' + expected.size() % 26));
-      expected += text;
-      report.write(text);
-    }
-  }
-  EXPECT_EQ(out, expected);
-}
-
-TEST(ReportBuffer, ShortMovesLeaveNothingOfWhatLiesPastTheText) {
-  // Texts of every short size, with other bytes behind them, so that each
-  // fixed-size move also carries bytes that must not reach the report; some
-  // land at the end of the buffer, where there is no room for such a move.
-  std::string out;
-  std::string expected;
-  {
-    ReportBuffer report([&](std::string_view text) { out += text; });
-    std::string room(2 * ReportBuffer::kShortMove, '#');
-    for (size_t round = 0; round < 3000; ++round) {
-      size_t size = (round * 7) % (ReportBuffer::kShortMove + 8);
-      for (size_t i = 0; i < size; ++i)
-        room[i] = static_cast<char>('a' + (round + i) % 26);
-      std::string_view text(room.data(), size);
-      expected += text;
-      report.write_loadable(text);
-      room.assign(room.size(), '#');
-    }
-  }
-  EXPECT_EQ(out, expected);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// Copyright 2026 The gap_report authors.
+//
+// The report on its way out: lines are gathered and handed on in large
+// blocks.
+
+#ifndef GAP_REPORT_REPORT_BUFFER_H_
+#define GAP_REPORT_REPORT_BUFFER_H_
+
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+/// Collects the report and hands it on in large blocks.
+class ReportBuffer {
+ public:
+  static constexpr size_t kCapacity = 64 * 1024;
+
+  explicit ReportBuffer(std::function<void(std::string_view)> sink);
+  ~ReportBuffer() { flush(); }
+
+  void write(std::string_view text) {
+    if (text.size() > kCapacity - used_) {
+      write_large(text);
+      return;
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
+  static constexpr size_t kShortMove = 64;
+  /// The same, for a text whose first kShortMove bytes may all be loaded,
+  /// even past its end: a short one is copied in one move of that size.
+  void write_loadable(std::string_view text) {
+    if (text.size() <= kShortMove && kShortMove <= kCapacity - used_) {
+      // In two halves: one memcpy of the whole size may become a slow string
+      // instruction.
+      char* to = buffer_.get() + used_;
+      std::memcpy(to, text.data(), kShortMove / 2);
+      std::memcpy(to + kShortMove / 2, text.data() + kShortMove / 2, kShortMove / 2);
+      used_ += text.size();
+      return;
+    }
+    write(text);
+  }
+
+  void flush();
+
+ private:
+  void write_large(std::string_view text);
+
+  std::function<void(std::string_view)> sink_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+};
+
+#endif  // GAP_REPORT_REPORT_BUFFER_H_

@@ -1,0 +1,49 @@
+// Copyright 2026 The gap_report authors.
+
+#include "report_buffer.h"
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReportBuffer, PassesEveryByteOnInOrder) {
+  std::string out;
+  std::string expected;
+  {
+    ReportBuffer report([&](std::string_view text) { out += text; });
+    for (size_t size : {size_t{1}, ReportBuffer::kCapacity - 1, size_t{2}, ReportBuffer::kCapacity,
+                        3 * ReportBuffer::kCapacity + 5, size_t{0}, size_t{17}}) {
+      std::string text(size, static_cast<char>('a' + expected.size() % 26));
+      expected += text;
+      report.write(text);
+    }
+  }
+  EXPECT_EQ(out, expected);
+}
+
+TEST(ReportBuffer, ShortMovesLeaveNothingOfWhatLiesPastTheText) {
+  // Texts of every short size, with other bytes behind them, so that each
+  // fixed-size move also carries bytes that must not reach the report; some
+  // land at the end of the buffer, where there is no room for such a move.
+  std::string out;
+  std::string expected;
+  {
+    ReportBuffer report([&](std::string_view text) { out += text; });
+    std::string room(2 * ReportBuffer::kShortMove, '#');
+    for (size_t round = 0; round < 3000; ++round) {
+      size_t size = (round * 7) % (ReportBuffer::kShortMove + 8);
+      for (size_t i = 0; i < size; ++i)
+        room[i] = static_cast<char>('a' + (round + i) % 26);
+      std::string_view text(room.data(), size);
+      expected += text;
+      report.write_loadable(text);
+      room.assign(room.size(), '#');
+    }
+  }
+  EXPECT_EQ(out, expected);
+}
+
+}  // namespace
