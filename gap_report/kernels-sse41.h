@@ -22,7 +22,7 @@ inline int32_t take_time(const unsigned char* t, TimeOfDay* time) {
   // minutes, seconds and the first two millisecond digits in 16-bit lanes,
   // the last millisecond digit in a lane of its own. Neighbouring lanes
   // weighed one and zero, or ten and one for the milliseconds, give the four
-  // fields in 32-bit lanes, in the entry's order.
+  // fields in 32-bit lanes, in TimeOfDay's order.
   const __m128i into_pairs = _mm_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, 11);
   const __m128i pair_weights = _mm_setr_epi8(10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 1);
   const __m128i field_weights = _mm_setr_epi16(1, 0, 1, 0, 1, 0, 10, 1);

@@ -70,17 +70,22 @@ TEST(Kernels, ClassifyEveryByteValueInEveryPlace) {
   for (const Bodies& body : built_bodies()) {
     SCOPED_TRACE(body.name);
     // Each byte value at each place, among neighbours that are blanks, line
-    // feeds and letters in turn.
-    for (const char neighbour : {' ', '\n', 'x', '\0', '\r'}) {
-      for (int at = 0; at < 64; ++at) {
-        for (int value = 0; value < 256; ++value) {
-          unsigned char bytes[64];
-          std::memset(bytes, neighbour, sizeof bytes);
-          bytes[at] = static_cast<unsigned char>(value);
-          const ByteMasks got = body.classify_64(bytes);
-          const ByteMasks expected = classify_bytewise(bytes);
-          ASSERT_EQ(got.blanks, expected.blanks) << "byte " << at << " = " << value;
-          ASSERT_EQ(got.line_feeds, expected.line_feeds) << "byte " << at << " = " << value;
+    // feeds and other bytes in turn, from an aligned start and from others.
+    alignas(64) unsigned char room[64 + 8];
+    for (const size_t start : {0, 1, 7}) {
+      unsigned char* bytes = room + start;
+      for (const char neighbour : {' ', '\n', 'x', '\0', '\r'}) {
+        for (int at = 0; at < 64; ++at) {
+          for (int value = 0; value < 256; ++value) {
+            std::memset(room, neighbour, sizeof room);
+            bytes[at] = static_cast<unsigned char>(value);
+            const ByteMasks got = body.classify_64(bytes);
+            const ByteMasks expected = classify_bytewise(bytes);
+            ASSERT_EQ(got.blanks, expected.blanks)
+                << "start " << start << ", byte " << at << " = " << value;
+            ASSERT_EQ(got.line_feeds, expected.line_feeds)
+                << "start " << start << ", byte " << at << " = " << value;
+          }
         }
       }
     }
