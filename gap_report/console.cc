@@ -12,11 +12,15 @@ int Console::get() {
 }
 
 void StdioConsole::write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) failed_ = true;
 }
 
 void StdioConsole::flush() {
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0) failed_ = true;
+}
+
+bool StdioConsole::failed() const {
+  return failed_ || std::ferror(stdout);
 }
 
 int StdioConsole::read_byte() {

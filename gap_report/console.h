@@ -23,6 +23,8 @@ class Console {
   virtual void write(std::string_view text) = 0;
   /// Makes everything written so far visible.
   virtual void flush() = 0;
+  /// Some text written could not be delivered (a full disk, a closed output).
+  virtual bool failed() const { return false; }
 
  protected:
   virtual int read_byte() = 0;
@@ -36,9 +38,13 @@ class StdioConsole : public Console {
  public:
   void write(std::string_view text) override;
   void flush() override;
+  bool failed() const override;
 
  protected:
   int read_byte() override;
+
+ private:
+  bool failed_ = false;
 };
 
 #endif  // GAP_REPORT_CONSOLE_H_

@@ -58,6 +58,7 @@ std::optional<std::string> ask_day_code(Console* console) {
   bool accepted = true;
   for (;;) {
     console->flush();
+    if (console->failed()) return std::nullopt;
     int c = skip_blanks(console);
     if (c == EOF) {
       if (accepted) return day_code;
@@ -158,6 +159,7 @@ std::optional<float> ask_threshold(Console* console) {
   float threshold_seconds = 1.0f;
   for (;;) {
     console->flush();
+    if (console->failed()) return std::nullopt;
     int c = skip_blanks(console);
     if (c == EOF) {
       if (threshold_seconds < 0) return std::nullopt;

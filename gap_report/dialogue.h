@@ -17,11 +17,12 @@
 bool is_acceptable_day_code(std::string_view day_code);
 
 /// Asks for the day until an answer is accepted. Empty when the answers end
-/// while the last one held is refused.
+/// while the last one held is refused, or when the console fails.
 std::optional<std::string> ask_day_code(Console* console);
 
 /// Asks for the threshold in seconds until an answer is accepted. Empty when
-/// the answers end while the last one held is refused.
+/// the answers end while the last one held is refused, or when the console
+/// fails.
 std::optional<float> ask_threshold(Console* console);
 
 /// Takes the longest decimal number that starts here ("-2.5e3", "7", ".5"),

@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
+constexpr char kCannotWrite[] = "Can not write the report !!\n";
 
 /// Whether a line follows a silence longer than the threshold: its stamp is
 /// more than the threshold after the one before, and there was one before
@@ -70,7 +71,7 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
     if (log->failed()) break;
     const int32_t stamp_ms = compute_stamp(entry);
     if (rule.reports(previous_stamp_ms, stamp_ms) && !entry.tail_word_2_is("START")) {
-      if (!write_line(log, piece, report)) break;
+      if (!write_line(log, piece, report) || report->failed()) break;
     }
     previous_stamp_ms = stamp_ms;
   }
@@ -83,23 +84,30 @@ int run_gap_report() {
   std::optional<float> threshold_seconds;
   if (day_code) threshold_seconds = ask_threshold(&console);
   LogFile file;  // open until the end of the run
-  if (!threshold_seconds) {
+  bool report_written = true;
+  if (console.failed()) {
+    // Nothing more can reach the operator.
+  } else if (!threshold_seconds) {
     // The answers ended on a refused one: there is nothing to look for.
     console.write("\n");
   } else if (!file.open(build_log_path(*day_code))) {
     console.write(kCannotOpen);
   } else {
     LogReader log(&file);
-    ReportBuffer report(
-        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+    ReportBuffer report([](std::string_view text) {
+      return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    });
     bool complete = scan_log(&log, *threshold_seconds, &report);
     report.flush();
-    if (!complete) {
-      std::fflush(stdout);
-      std::fputs(kCannotRead, stderr);
-    }
+    console.flush();
+    report_written = !report.failed() && !console.failed();
+    if (!complete && report_written) std::fputs(kCannotRead, stderr);
   }
   console.flush();
+  if (!report_written || console.failed()) {
+    std::fputs(kCannotWrite, stderr);  // where this fails too, nobody can be told
+    return 0;
+  }
   pause_console();
   return 0;
 }

@@ -12,10 +12,13 @@ class ReportBuffer;
 
 /// Reads the whole log and writes each line that follows a gap of more than
 /// `threshold_seconds`, leaving out start events, the first line and lines
-/// after one stamped 00:00:00'000. Returns false if a read error ended it.
+/// after one stamped 00:00:00'000. Returns false if a read error ended it; it
+/// also stops as soon as `report` has failed.
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report);
 
-/// The program: the dialogue, the scan and the pause. Always returns 0.
+/// The program: the dialogue, the scan and the pause. Always returns 0. When
+/// the dialogue or the report cannot be written, it says so on standard error
+/// and ends at once, without the pause.
 int run_gap_report();
 
 #endif  // GAP_REPORT_GAP_REPORT_H_

@@ -17,7 +17,9 @@ class ReportBuffer {
  public:
   static constexpr size_t kCapacity = 64 * 1024;
 
-  explicit ReportBuffer(std::function<void(std::string_view)> sink);
+  /// `sink` takes each block on; it returns false when the block could not be
+  /// written, and is not called again after that.
+  explicit ReportBuffer(std::function<bool(std::string_view)> sink);
   ~ReportBuffer() { flush(); }
 
   void write(std::string_view text) {
@@ -47,12 +49,17 @@ class ReportBuffer {
 
   void flush();
 
+  /// A block could not be written: the report is incomplete.
+  bool failed() const { return failed_; }
+
  private:
   void write_large(std::string_view text);
+  void hand_on(std::string_view text);
 
-  std::function<void(std::string_view)> sink_;
+  std::function<bool(std::string_view)> sink_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
+  bool failed_ = false;
 };
 
 #endif  // GAP_REPORT_REPORT_BUFFER_H_

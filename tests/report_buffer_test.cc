@@ -9,11 +9,37 @@
 
 namespace {
 
+TEST(ReportBuffer, HandsNothingOnAfterAFailure) {
+  std::string out;
+  bool refuse = false;
+  {
+    ReportBuffer report([&](std::string_view text) {
+      if (refuse) return false;
+      out += text;
+      return true;
+    });
+    report.write("kept ");
+    report.flush();
+    EXPECT_FALSE(report.failed());
+    refuse = true;
+    report.write("lost");
+    report.flush();
+    EXPECT_TRUE(report.failed());
+    refuse = false;
+    report.write(std::string(3 * ReportBuffer::kCapacity, 'x'));
+    report.write("after");
+  }
+  EXPECT_EQ(out, "kept ");
+}
+
 TEST(ReportBuffer, PassesEveryByteOnInOrder) {
   std::string out;
   std::string expected;
   {
-    ReportBuffer report([&](std::string_view text) { out += text; });
+    ReportBuffer report([&](std::string_view text) {
+      out += text;
+      return true;
+    });
     for (size_t size : {size_t{1}, ReportBuffer::kCapacity - 1, size_t{2}, ReportBuffer::kCapacity,
                         3 * ReportBuffer::kCapacity + 5, size_t{0}, size_t{17}}) {
       std::string text(size, static_cast<char>('a' + expected.size() % 26));
@@ -31,7 +57,10 @@ TEST(ReportBuffer, ShortMovesLeaveNothingOfWhatLiesPastTheText) {
   std::string out;
   std::string expected;
   {
-    ReportBuffer report([&](std::string_view text) { out += text; });
+    ReportBuffer report([&](std::string_view text) {
+      out += text;
+      return true;
+    });
     std::string room(2 * ReportBuffer::kShortMove, '#');
     for (size_t round = 0; round < 3000; ++round) {
       size_t size = (round * 7) % (ReportBuffer::kShortMove + 8);
