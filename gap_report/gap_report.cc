@@ -49,19 +49,23 @@ class GapRule {
 };
 
 /// Writes the line `piece` to the report, reading it again when it is not
-/// whole. False on a read error.
+/// whole. False on a read error, or when the report has failed.
 bool write_line(LogReader* log, const Piece& piece, ReportBuffer* report) {
   if (piece.whole) {
     static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
-    report->write_loadable(piece.text);
-    return true;
+    return report->write_loadable(piece.text);
   }
-  return log->copy(piece, [report](std::string_view text) { report->write(text); });
+  return log->copy(piece, [report](std::string_view text) { report->write(text); }) &&
+         !report->failed();
 }
 
 }  // namespace
 
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
+// Kept out of run_gap_report(): inlined there, the loop's code depended on
+// what the run does around it (its handling of write errors cost about 5
+// more instructions a line at threshold 30 and 3 at threshold 0, by callgrind).
+__attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
+                                        ReportBuffer* report) {
   const GapRule rule(threshold_seconds);
   CarriedEntry entry;
   int32_t previous_stamp_ms = 0;  // 0: no line before
@@ -71,7 +75,7 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
     if (log->failed()) break;
     const int32_t stamp_ms = compute_stamp(entry);
     if (rule.reports(previous_stamp_ms, stamp_ms) && !entry.tail_word_2_is("START")) {
-      if (!write_line(log, piece, report) || report->failed()) break;
+      if (!write_line(log, piece, report)) break;
     }
     previous_stamp_ms = stamp_ms;
   }

@@ -15,12 +15,13 @@ void ReportBuffer::flush() {
   used_ = 0;
 }
 
-void ReportBuffer::write_large(std::string_view text) {
+bool ReportBuffer::write_large(std::string_view text) {
   flush();
   if (text.size() >= kCapacity) {
     hand_on(text);
-    return;
+  } else {
+    std::memcpy(buffer_.get(), text.data(), text.size());
+    used_ = text.size();
   }
-  std::memcpy(buffer_.get(), text.data(), text.size());
-  used_ = text.size();
+  return !failed_;
 }

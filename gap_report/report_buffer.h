@@ -22,19 +22,20 @@ class ReportBuffer {
   explicit ReportBuffer(std::function<bool(std::string_view)> sink);
   ~ReportBuffer() { flush(); }
 
-  void write(std::string_view text) {
-    if (text.size() > kCapacity - used_) {
-      write_large(text);
-      return;
-    }
+  /// Adds `text` to the report. False when a block handed on in this write
+  /// could not be written, or one before it; a write that only fills the
+  /// buffer hands nothing on and returns true.
+  bool write(std::string_view text) {
+    if (text.size() > kCapacity - used_) return write_large(text);
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
+    return true;
   }
 
   static constexpr size_t kShortMove = 64;
   /// The same, for a text whose first kShortMove bytes may all be loaded,
   /// even past its end: a short one is copied in one move of that size.
-  void write_loadable(std::string_view text) {
+  bool write_loadable(std::string_view text) {
     if (text.size() <= kShortMove && kShortMove <= kCapacity - used_) {
       // In two halves: one memcpy of the whole size may become a slow string
       // instruction.
@@ -42,9 +43,9 @@ class ReportBuffer {
       std::memcpy(to, text.data(), kShortMove / 2);
       std::memcpy(to + kShortMove / 2, text.data() + kShortMove / 2, kShortMove / 2);
       used_ += text.size();
-      return;
+      return true;
     }
-    write(text);
+    return write(text);
   }
 
   void flush();
@@ -53,7 +54,7 @@ class ReportBuffer {
   bool failed() const { return failed_; }
 
  private:
-  void write_large(std::string_view text);
+  bool write_large(std::string_view text);
   void hand_on(std::string_view text);
 
   std::function<bool(std::string_view)> sink_;
