@@ -32,6 +32,26 @@ TEST(ReportBuffer, HandsNothingOnAfterAFailure) {
   EXPECT_EQ(out, "kept ");
 }
 
+TEST(ReportBuffer, WritesSayWhenABlockCouldNotBeWritten) {
+  int blocks = 0;
+  ReportBuffer report([&](std::string_view) { return ++blocks < 2; });
+  const std::string almost_full(ReportBuffer::kCapacity - 1, 'x');
+  const std::string room(ReportBuffer::kShortMove, 'y');
+  EXPECT_TRUE(report.write("short"));
+  EXPECT_TRUE(report.write(almost_full));  // hands "short" on, keeps the rest
+  EXPECT_EQ(blocks, 1);
+  EXPECT_FALSE(report.write(almost_full));  // the block before it fails
+  EXPECT_EQ(blocks, 2);
+  EXPECT_TRUE(report.failed());
+  // A write that only fills the buffer hands nothing on, so it has nothing to
+  // tell; one that would hand a block on says the report has failed.
+  report.flush();
+  EXPECT_TRUE(report.write_loadable(std::string_view(room.data(), 3)));
+  EXPECT_FALSE(report.write_loadable(almost_full));
+  EXPECT_FALSE(report.write(almost_full + almost_full));
+  EXPECT_EQ(blocks, 2);
+}
+
 TEST(ReportBuffer, PassesEveryByteOnInOrder) {
   std::string out;
   std::string expected;
