@@ -61,9 +61,9 @@ bool write_line(LogReader* log, const Piece& piece, ReportBuffer* report) {
 
 }  // namespace
 
-// Kept out of run_gap_report(): inlined there, the loop's code depended on
-// what the run does around it (its handling of write errors cost about 5
-// more instructions a line at threshold 30 and 3 at threshold 0, by callgrind).
+// Not inlined into run_gap_report(): there the compiler allots the scan
+// loop's registers worse, by as much as the run around it changes (4% more
+// instructions a line at threshold 30 and 2% at threshold 0, by callgrind).
 __attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
                                         ReportBuffer* report) {
   const GapRule rule(threshold_seconds);
