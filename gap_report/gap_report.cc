@@ -98,13 +98,20 @@ int run_gap_report() {
     console.write(kCannotOpen);
   } else {
     LogReader log(&file);
-    ReportBuffer report([](std::string_view text) {
-      return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    });
-    bool complete = scan_log(&log, *threshold_seconds, &report);
-    report.flush();
     console.flush();
-    report_written = !report.failed() && !console.failed();
+    bool complete;
+    {
+      RawStdout raw_stdout;
+      ReportBuffer report(
+          [](std::string_view text) {
+            return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+          },
+          raw_stdout.line_ends());
+      complete = scan_log(&log, *threshold_seconds, &report);
+      report.flush();
+      console.flush();  // the report's last bytes, while they go out as they are
+      report_written = !report.failed() && !console.failed();
+    }
     if (!complete && report_written) std::fputs(kCannotRead, stderr);
   }
   console.flush();

@@ -40,6 +40,14 @@ int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
 // There is no command interpreter with a "pause" here, so this stands in for
 // it: the same line, then one key press (no Enter needed, nothing echoed) when
 // standard input is a terminal; no wait otherwise.
+// Standard output never translates line ends here.
+RawStdout::RawStdout() = default;
+RawStdout::~RawStdout() = default;
+
+LineEnds RawStdout::line_ends() const {
+  return LineEnds::kLf;
+}
+
 void pause_console() {
   std::fputs("Press any key to continue . . . ", stdout);
   std::fflush(stdout);

@@ -2,6 +2,8 @@
 
 #include "platform.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -34,6 +36,21 @@ int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
   if (ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, static_cast<DWORD>(size), &got, &at))
     return got;
   return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+}
+
+// What is buffered goes out in the mode it was written in.
+RawStdout::RawStdout() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
+
+RawStdout::~RawStdout() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_TEXT);
+}
+
+LineEnds RawStdout::line_ends() const {
+  return LineEnds::kCrLf;
 }
 
 void pause_console() {

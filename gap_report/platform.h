@@ -12,6 +12,7 @@
 #include <string>
 
 #include "log_reader.h"
+#include "report_buffer.h"
 
 /// A log file open for reading. The equipment may go on writing it meanwhile:
 /// it is opened without locking it against other readers or writers.
@@ -31,6 +32,21 @@ class LogFile : public LogSource {
 
  private:
   intptr_t handle_ = -1;
+};
+
+/// For as long as it lives, standard output writes the bytes it is given as
+/// they are, where it would otherwise turn each LF into CR LF (Windows): the
+/// report then ends its lines in CR LF itself, without the runtime's byte by
+/// byte translation.
+class RawStdout {
+ public:
+  RawStdout();
+  ~RawStdout();
+  RawStdout(const RawStdout&) = delete;
+  RawStdout& operator=(const RawStdout&) = delete;
+
+  /// How the report's lines must end to read as the platform's text does.
+  LineEnds line_ends() const;
 };
 
 /// Writes the "press any key" line and waits until the operator has answered it.

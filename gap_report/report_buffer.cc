@@ -2,8 +2,10 @@
 
 #include "report_buffer.h"
 
-ReportBuffer::ReportBuffer(std::function<bool(std::string_view)> sink)
-    : sink_(std::move(sink)), buffer_(new char[kCapacity]) {}
+#include <cstring>
+
+ReportBuffer::ReportBuffer(std::function<bool(std::string_view)> sink, LineEnds line_ends)
+    : sink_(std::move(sink)), crlf_(line_ends == LineEnds::kCrLf), buffer_(new char[kCapacity]) {}
 
 void ReportBuffer::hand_on(std::string_view text) {
   if (!failed_ && !sink_(text)) failed_ = true;
@@ -24,4 +26,17 @@ bool ReportBuffer::write_large(std::string_view text) {
     used_ = text.size();
   }
   return !failed_;
+}
+
+bool ReportBuffer::write_crlf(std::string_view text) {
+  bool written = true;
+  while (!text.empty()) {
+    const void* lf = std::memchr(text.data(), '\n', text.size());
+    if (lf == nullptr) return append(text) && written;
+    const size_t before = static_cast<size_t>(static_cast<const char*>(lf) - text.data());
+    written = append(text.substr(0, before)) && written;
+    written = append("\r\n") && written;
+    text.remove_prefix(before + 1);
+  }
+  return written;
 }

@@ -95,4 +95,53 @@ TEST(ReportBuffer, ShortMovesLeaveNothingOfWhatLiesPastTheText) {
   EXPECT_EQ(out, expected);
 }
 
+/// What a Windows text-mode stream makes of `text`: each LF becomes CR LF.
+std::string text_mode(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(ReportBuffer, CrLfLineEndsAreWhatTextModeWrites) {
+  // Lines of every short size, with and without their LF, among long texts
+  // and texts of several lines, some of them across a block's end: CR LF
+  // must come out whole and in place wherever the block ends.
+  std::string out;
+  std::string expected;
+  {
+    ReportBuffer report(
+        [&](std::string_view text) {
+          out += text;
+          return true;
+        },
+        LineEnds::kCrLf);
+    std::string room(2 * ReportBuffer::kShortMove, '\n');
+    for (size_t round = 0; round < 6000; ++round) {
+      size_t size = (round * 7) % (ReportBuffer::kShortMove + 8);
+      for (size_t i = 0; i < size; ++i)
+        room[i] = static_cast<char>('a' + (round + i) % 26);
+      if (size > 0 && round % 3 != 0) room[size - 1] = '\n';
+      if (size > 1 && round % 5 == 0) room[size - 2] = '\r';  // text mode keeps a CR
+      std::string_view line(room.data(), size);
+      expected += text_mode(line);
+      report.write_loadable(line);
+      if (round % 97 == 0) {
+        const std::string lines = "\n" + std::string(round % 300, 'x') + "\n\nend";
+        expected += text_mode(lines);
+        report.write(lines);
+      }
+      if (round % 1001 == 0) {
+        const std::string large(ReportBuffer::kCapacity + round, round % 2 ? '\n' : 'y');
+        expected += text_mode(large);
+        report.write(large);
+      }
+      room.assign(room.size(), '\n');
+    }
+  }
+  EXPECT_EQ(out, expected);
+}
+
 }  // namespace
