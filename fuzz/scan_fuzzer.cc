@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "carried_entry.h"
 #include "fuzz_check.h"
 #include "gap_report.h"
+#include "kernels.h"
 #include "log_reader.h"
 #include "report_buffer.h"
 #include "usual_line.h"
@@ -184,13 +186,27 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
   return report;
 }
 
-/// Reads the log piece by piece and checks each piece against the line it
-/// stands for: its place and size in the raw bytes, its text as copied out and
-/// the entry parsed from it.
+/// The kernels this processor can run; the last is the plainest.
+const std::vector<const kernels::Kernel*>& supported_kernels() {
+  static const std::vector<const kernels::Kernel*> supported = [] {
+    std::vector<const kernels::Kernel*> all;
+    for (const kernels::Kernel* kernel : kernels::all_kernels()) {
+      if (kernels::is_supported(*kernel)) all.push_back(kernel);
+    }
+    return all;
+  }();
+  return supported;
+}
+
+/// Reads the log piece by piece through `kernel` and checks each piece
+/// against the line it stands for: its place and size in the raw bytes, its
+/// text as copied out and the entry parsed from it, which the plainest kernel
+/// must parse the same.
 void check_pieces(std::string_view raw, const std::vector<std::string_view>& lines,
-                  MemorySource* source, size_t buffer_size) {
+                  MemorySource* source, size_t buffer_size, const kernels::Kernel& kernel) {
+  const kernels::Kernel& plainest = *supported_kernels().back();
   std::string_view cut = cut_at_ctrl_z(raw);
-  LogReader log(source, buffer_size);
+  LogReader log(source, buffer_size, &kernel);
   CarriedEntry streamed;
   LogEntry expected;
   uint64_t offset = 0;
@@ -200,7 +216,7 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
     check(count < lines.size(), "more pieces than lines");
     check(piece.offset == offset, "a piece does not start where the one before ended");
     check(!piece.whole || piece.ended, "a whole piece has not ended");
-    parse_piece(&log, &piece, &streamed);
+    kernel.parse_piece(&log, &piece, &streamed);
     check(!log.failed(), "read error while parsing");
     check(piece.ended, "a parsed piece has not ended");
     check(piece.size > 0 && piece.offset + piece.size <= cut.size(),
@@ -208,7 +224,10 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
     bool crlf = piece.size >= 2 && cut.substr(piece.offset + piece.size - 2, 2) == "\r\n";
     check(piece.ends_in_crlf == crlf, "ends_in_crlf does not match the raw bytes");
 
-    parse_piece(lines[count], &expected);
+    kernel.parse_line(lines[count], &expected);
+    LogEntry plain = expected;
+    plainest.parse_line(lines[count], &plain);
+    check(same_entry(expected, plain), "the kernel parses a line otherwise than the plainest");
     check(compute_stamp(streamed) == compute_stamp(expected),
           "the streamed stamp differs from the in-memory one");
     // Reading the whole entry cuts out the words a line left pending, so it
@@ -247,16 +266,16 @@ bool whole_lines_on_error() {
   return on;
 }
 
-std::string scan(MemorySource* source, size_t buffer_size, float threshold_seconds,
-                 bool* complete) {
+std::string scan(MemorySource* source, size_t buffer_size, float threshold_seconds, bool* complete,
+                 const kernels::Kernel& kernel) {
   std::string output;
-  LogReader log(source, buffer_size);
+  LogReader log(source, buffer_size, &kernel);
   {
     ReportBuffer report([&output](std::string_view text) {
       output += text;
       return true;
     });
-    *complete = scan_log(&log, threshold_seconds, &report);
+    *complete = kernel.scan_log(&log, threshold_seconds, &report);
   }
   return output;
 }
@@ -294,36 +313,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> lines = split_lines(text);
   const std::string expected = expected_report(lines, threshold_seconds);
 
-  {
-    MemorySource source(raw, mode, seed, 0);
-    check_pieces(raw, lines, &source, buffer_size);
-  }
+  // Every kernel this processor has, on the same input: each is held to the
+  // rule, and those cut short by a read error to each other.
+  std::optional<std::string> failed_report;
+  for (const kernels::Kernel* kernel_ptr : supported_kernels()) {
+    const kernels::Kernel& kernel = *kernel_ptr;
+    {
+      MemorySource source(raw, mode, seed, 0);
+      check_pieces(raw, lines, &source, buffer_size, kernel);
+    }
 
-  {
-    MemorySource source(raw, mode, seed, 0);
-    bool complete = false;
-    std::string got = scan(&source, buffer_size, threshold_seconds, &complete);
-    check(complete, "scan_log reported a read error with none");
-    // Each expected line is a whole line of the log, in order, so this also
-    // holds every reported line to that.
-    check(got == expected, "the report differs from the line-by-line rule");
-  }
-
-  if (with_failure) {
-    MemorySource source(raw, mode, seed, fail_from);
-    bool complete = false;
-    std::string got = scan(&source, buffer_size, threshold_seconds, &complete);
-    if (source.failed()) {
-      check(!complete, "scan_log missed a read error");
-      check(expected.compare(0, got.size(), got) == 0 && got.size() <= expected.size(),
-            "the report before a read error is not the start of the full one");
-      if (whole_lines_on_error()) {
-        check(got.empty() || got.back() == '\n' || got.size() == expected.size(),
-              "the report before a read error ends in part of a line");
-      }
-    } else {
+    {
+      MemorySource source(raw, mode, seed, 0);
+      bool complete = false;
+      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel);
       check(complete, "scan_log reported a read error with none");
+      // Each expected line is a whole line of the log, in order, so this also
+      // holds every reported line to that.
       check(got == expected, "the report differs from the line-by-line rule");
+    }
+
+    if (with_failure) {
+      MemorySource source(raw, mode, seed, fail_from);
+      bool complete = false;
+      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel);
+      if (!failed_report) failed_report = got;
+      check(got == *failed_report, "the kernels' reports before a read error differ");
+      if (source.failed()) {
+        check(!complete, "scan_log missed a read error");
+        check(expected.compare(0, got.size(), got) == 0 && got.size() <= expected.size(),
+              "the report before a read error is not the start of the full one");
+        if (whole_lines_on_error()) {
+          check(got.empty() || got.back() == '\n' || got.size() == expected.size(),
+                "the report before a read error ends in part of a line");
+        }
+      } else {
+        check(complete, "scan_log reported a read error with none");
+        check(got == expected, "the report differs from the line-by-line rule");
+      }
     }
   }
   return 0;

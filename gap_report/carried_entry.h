@@ -7,10 +7,13 @@
 #define GAP_REPORT_CARRIED_ENTRY_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
+#include "kernels-common.h"
 #include "log_entry.h"
 #include "log_reader.h"
+#include "usual_line.h"
 
 /// The entry carried through a scan of the log. A scan reads the time and
 /// tail_word_2 of every line but no other word, so the other three words of a
@@ -27,8 +30,24 @@ class CarriedEntry {
   /// Whether `tail_word_2`, which is never pending, equals `word`.
   bool tail_word_2_is(std::string_view word) const { return entry_.tail_word_2 == word; }
 
+  /// Updates the entry from a whole line of the usual shape, found at `usual`
+  /// with its `time` read, its stamp `stamp_ms`; `blanks` are the piece's.
+  void take_usual_line(const unsigned char* line, uint64_t blanks, const UsualLine& usual,
+                       const kernels::TimeOfDay& time, int32_t stamp_ms) {
+    set_time(time, &entry_);
+    stamp_ms_ = stamp_ms;
+    put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry_.tail_word_2);
+    // The line's words lie within its first 59 bytes.
+    std::memcpy(pending_line_, line, 32);
+    std::memcpy(pending_line_ + 32, line + 32, 32);
+    pending_blanks_ = blanks;
+    words_pending_ = true;
+  }
+  /// Updates the entry from a line of any other shape, reading a line that
+  /// is not whole to its end.
+  void take_other_line(LogReader* log, Piece* piece);
+
  private:
-  friend void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
   friend int32_t compute_stamp(const CarriedEntry& entry);
   void cut_pending_words();
 
@@ -43,6 +62,7 @@ class CarriedEntry {
 };
 
 /// Updates `entry` from `piece`, reading a line that is not whole to its end.
+/// The active kernel's (kernels.h).
 void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
 
 /// The entry's time of day in milliseconds.

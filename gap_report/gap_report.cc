@@ -2,7 +2,6 @@
 
 #include "gap_report.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "carried_entry.h"
 #include "console.h"
 #include "dialogue.h"
+#include "kernels.h"
 #include "log_reader.h"
 #include "platform.h"
 #include "report_buffer.h"
@@ -22,67 +22,14 @@ constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 
-/// Whether a line follows a silence longer than the threshold: its stamp is
-/// more than the threshold after the one before, and there was one before
-/// (a stamp of 0, 00:00:00'000, counts as none).
-class GapRule {
- public:
-  explicit GapRule(float threshold_seconds)
-      // Exact: a float times 1000 always fits a double.
-      : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * 1000.0)) {}
-
-  bool reports(int32_t previous_stamp_ms, int32_t stamp_ms) const {
-    int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
-                                          static_cast<uint32_t>(previous_stamp_ms));
-    return gap_ms > quiet_ms_ && previous_stamp_ms != 0;
-  }
-
- private:
-  /// The largest gap in whole milliseconds that is not above `threshold_ms`.
-  static int64_t largest_quiet_gap_ms(double threshold_ms) {
-    if (!(threshold_ms < 2147483647.0)) return INT32_MAX;  // NaN too: no gap is above
-    if (threshold_ms < -2147483649.0) return int64_t{INT32_MIN} - 1;
-    return static_cast<int64_t>(std::floor(threshold_ms));
-  }
-
-  int64_t quiet_ms_;
-};
-
-/// Writes the line `piece` to the report, reading it again when it is not
-/// whole. False on a read error, or when the report has failed.
-bool write_line(LogReader* log, const Piece& piece, ReportBuffer* report) {
-  if (piece.whole) {
-    static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
-    return report->write_loadable(piece.text);
-  }
-  return log->copy(piece, [report](std::string_view text) { report->write(text); }) &&
-         !report->failed();
-}
-
 }  // namespace
 
-// Not inlined into run_gap_report(): there the compiler allots the scan
-// loop's registers worse, by as much as the run around it changes (4% more
-// instructions a line at threshold 30 and 2% at threshold 0, by callgrind).
-__attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
-                                        ReportBuffer* report) {
-  const GapRule rule(threshold_seconds);
-  CarriedEntry entry;
-  int32_t previous_stamp_ms = 0;  // 0: no line before
-  Piece piece;
-  while (read_piece(log, &piece)) {
-    parse_piece(log, &piece, &entry);
-    if (log->failed()) break;
-    const int32_t stamp_ms = compute_stamp(entry);
-    if (rule.reports(previous_stamp_ms, stamp_ms) && !entry.tail_word_2_is("START")) {
-      if (!write_line(log, piece, report)) break;
-    }
-    previous_stamp_ms = stamp_ms;
-  }
-  return !log->failed();
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
+  return kernels::active_kernel().scan_log(log, threshold_seconds, report);
 }
 
 int run_gap_report() {
+  kernels::active_kernel();  // chosen before anything is asked
   StdioConsole console;
   std::optional<std::string> day_code = ask_day_code(&console);
   std::optional<float> threshold_seconds;

@@ -36,6 +36,19 @@ inline int32_t milliseconds_of(const TimeOfDay& time) {
   return static_cast<int32_t>(ms);
 }
 
+/// The index of the lowest set bit of `bits`, which is not 0. A 32-bit build
+/// looks at the two halves itself: its compiler calls a library function for
+/// a 64-bit count.
+inline unsigned lowest_bit(uint64_t bits) {
+  if constexpr (sizeof(void*) < sizeof(uint64_t)) {
+    const uint32_t low = static_cast<uint32_t>(bits);
+    return low != 0 ? static_cast<unsigned>(__builtin_ctz(low))
+                    : 32 + static_cast<unsigned>(__builtin_ctz(static_cast<uint32_t>(bits >> 32)));
+  } else {
+    return static_cast<unsigned>(__builtin_ctzll(bits));
+  }
+}
+
 inline uint64_t load8(const unsigned char* at) {
   uint64_t bytes;
   std::memcpy(&bytes, at, 8);
@@ -53,6 +66,10 @@ inline uint64_t load8(const unsigned char* at) {
 //   int32_t take_time(const unsigned char* t, TimeOfDay* time);
 //     The fields of a time that is_time_of_day() accepted, and its
 //     milliseconds_of(); 16 bytes from `t` on are loaded.
+//   const unsigned char* find_byte(const unsigned char* at, size_t size,
+//                                  unsigned char byte);
+//     The first `byte` among the `size` bytes from `at` on, or null: what
+//     memchr() does, which some C libraries do a byte at a time.
 
 }  // namespace kernels
 

@@ -1,13 +1,14 @@
 // Copyright 2026 The gap_report authors.
 //
-// The byte kernels (kernels.h) with SSE2, 16 bytes a step: every x86-64
-// processor has it.
+// The byte kernels (kernels.h) with SSE2, 16 bytes a step: the baseline of
+// both builds, every x86-64 processor and the 32-bit Windows program.
 
 #ifndef GAP_REPORT_KERNELS_SSE2_H_
 #define GAP_REPORT_KERNELS_SSE2_H_
 
 #include <emmintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernels-common.h"
@@ -16,20 +17,23 @@ namespace kernels {
 namespace sse2 {
 
 inline ByteMasks classify_64(const unsigned char* at) {
-  ByteMasks masks = {0, 0};
   const __m128i feed = _mm_set1_epi8('\n');
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i to_lowest = _mm_set1_epi8(119);
   const __m128i above_controls = _mm_set1_epi8(-123);
+  // Each half of the masks in 32 bits of its own, which a 32-bit build keeps
+  // in one register.
+  uint32_t blanks[2] = {0, 0};
+  uint32_t line_feeds[2] = {0, 0};
   for (int i = 0; i < 64; i += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
     __m128i control = _mm_cmpgt_epi8(above_controls, _mm_add_epi8(bytes, to_lowest));
     __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), control);
-    masks.blanks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(blank))} << i;
-    masks.line_feeds |=
-        uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))} << i;
+    blanks[i / 32] |= static_cast<uint32_t>(_mm_movemask_epi8(blank)) << (i % 32);
+    line_feeds[i / 32] |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))
+                          << (i % 32);
   }
-  return masks;
+  return {uint64_t{blanks[1]} << 32 | blanks[0], uint64_t{line_feeds[1]} << 32 | line_feeds[0]};
 }
 
 /// The 16 bytes at `t` XORed with "00:00:00'000" and four zeros: in a time of
@@ -47,6 +51,28 @@ inline bool is_time_of_day(const unsigned char* t) {
   const __m128i limits = _mm_setr_epi8(9, 9, 0, 9, 9, 0, 9, 9, 0, 9, 9, 9, -1, -1, -1, -1);
   __m128i off = time_digits(t);
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(off, limits), limits)) == 0xFFFF;
+}
+
+inline const unsigned char* find_byte(const unsigned char* at, size_t size, unsigned char byte) {
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+  size_t i = 0;
+  for (; i + 64 <= size; i += 64) {
+    __m128i found = _mm_setzero_si128();
+    for (size_t j = 0; j < 64; j += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + j));
+      found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, wanted));
+    }
+    if (_mm_movemask_epi8(found) != 0) break;  // among these 64
+  }
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
+    if (found != 0) return at + i + __builtin_ctz(static_cast<unsigned>(found));
+  }
+  for (; i < size; ++i) {
+    if (at[i] == byte) return at + i;
+  }
+  return nullptr;
 }
 
 }  // namespace sse2

@@ -1,6 +1,8 @@
 // Copyright 2026 The gap_report authors.
 //
 // The reading of a time (kernels.h) with SSSE3 and SSE4.1, in one register.
+// The body carries its instruction set with it: it may be included in code
+// for any other.
 
 #ifndef GAP_REPORT_KERNELS_SSE41_H_
 #define GAP_REPORT_KERNELS_SSE41_H_
@@ -16,7 +18,8 @@
 namespace kernels {
 namespace sse41 {
 
-inline int32_t take_time(const unsigned char* t, TimeOfDay* time) {
+__attribute__((target("ssse3,sse4.1"))) inline int32_t take_time(const unsigned char* t,
+                                                                 TimeOfDay* time) {
   // The digits' values from time_digits() are moved into pairs, two bytes
   // of zeros after each but the last, and weighed ten and one: hours,
   // minutes, seconds and the first two millisecond digits in 16-bit lanes,

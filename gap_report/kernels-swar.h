@@ -1,12 +1,15 @@
 // Copyright 2026 The gap_report authors.
 //
 // The byte kernels (kernels.h) in plain 64-bit integer arithmetic, eight
-// bytes at a time: for a build without SSE2.
+// bytes at a time: the kernel that needs nothing of the processor, and the
+// plainest, which the others are held to.
 
 #ifndef GAP_REPORT_KERNELS_SWAR_H_
 #define GAP_REPORT_KERNELS_SWAR_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "kernels-common.h"
 
@@ -74,18 +77,17 @@ inline bool is_time_of_day(const unsigned char* t) {
 }
 
 inline int32_t take_time(const unsigned char* t, TimeOfDay* time) {
-  // Each pair of digits times ten plus the next digit gives hours, minutes and
-  // seconds in bytes 0, 3 and 6; no byte carries into the next.
-  // The same for the first two of the millisecond digits, in byte 0.
-  uint64_t clock = (load8(t) & 0x0F0F000F0F000F0Full);
-  uint64_t pairs = clock * 10 + (clock >> 8);
-  uint64_t milliseconds = (load8(t + 8) >> 8) & 0x0F0F0F;
-  uint64_t first_two = milliseconds * 10 + (milliseconds >> 8);
-  time->hour = static_cast<int32_t>(pairs & 0xFF);
-  time->minute = static_cast<int32_t>((pairs >> 24) & 0xFF);
-  time->second = static_cast<int32_t>((pairs >> 48) & 0xFF);
-  time->millisecond = static_cast<int32_t>((first_two & 0xFF) * 10 + (milliseconds >> 16));
+  // Digit by digit, in 32-bit arithmetic that a 32-bit build does as well.
+  auto digit = [t](int at) { return static_cast<int32_t>(t[at] & 0x0F); };
+  time->hour = digit(0) * 10 + digit(1);
+  time->minute = digit(3) * 10 + digit(4);
+  time->second = digit(6) * 10 + digit(7);
+  time->millisecond = digit(9) * 100 + digit(10) * 10 + digit(11);
   return milliseconds_of(*time);
+}
+
+inline const unsigned char* find_byte(const unsigned char* at, size_t size, unsigned char byte) {
+  return static_cast<const unsigned char*>(std::memchr(at, byte, size));
 }
 
 }  // namespace swar

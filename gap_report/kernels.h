@@ -1,52 +1,88 @@
 // Copyright 2026 The gap_report authors.
 //
-// The byte kernels of the scan: the blanks and line feeds among 64 bytes of
-// the log, and the check and reading of a time written hh:mm:ss'mmm. Each has
-// a body per instruction set in its own file (kernels-avx2.h, kernels-sse41.h,
-// kernels-sse2.h and the plain 64-bit kernels-swar.h); this header chooses
-// the fastest the build's flags allow, and is the one place that does.
+// The byte kernels of the scan, one per instruction set, behind one small
+// interface: the blanks and line feeds among 64 bytes of the log, the check
+// and reading of a time written hh:mm:ss'mmm, and the scan itself, compiled
+// once for each kernel (kernels-generic.inc) so that the hot loop calls its
+// kernel's bodies inline. The kernel is chosen once, at start-up, from what
+// the processor has; GAP_REPORT_KERNEL=<name> in the environment forces one.
 //
-// The bodies are inline, in headers: the reader and the parser call them once
-// or twice a line, and a call would cost more than some of them.
+// Each kernel is compiled for its own instruction set in its own file
+// (kernels-avx2.cc, kernels-sse41.cc, kernels-sse2.cc, kernels-swar.cc); the
+// rest of the program, this choice included, for the build's baseline.
 
 #ifndef GAP_REPORT_KERNELS_H_
 #define GAP_REPORT_KERNELS_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "kernels-common.h"
-#include "kernels-swar.h"
-#if defined(__SSE2__)
-#include "kernels-sse2.h"
-#endif
-#if defined(__SSSE3__) && defined(__SSE4_1__)
-#include "kernels-sse41.h"
-#endif
-#if defined(__AVX2__)
-#include "kernels-avx2.h"
-#endif
+
+class CarriedEntry;
+class LogReader;
+class ReportBuffer;
+struct LogEntry;
+struct Piece;
 
 namespace kernels {
 
-#if defined(__AVX2__)
-using avx2::classify_64;
-#elif defined(__SSE2__)
-using sse2::classify_64;
-#else
-using swar::classify_64;
-#endif
+/// What a processor may have that a kernel needs.
+enum CpuFeature : uint32_t {
+  kSse2 = 1u << 0,
+  kSsse3 = 1u << 1,
+  kSse41 = 1u << 2,
+  kAvx2 = 1u << 3,  ///< and the operating system saves the AVX registers
+  kBmi1 = 1u << 4,
+  kBmi2 = 1u << 5,
+  kLzcnt = 1u << 6,
+  kPopcnt = 1u << 7,
+};
 
-#if defined(__SSE2__)
-using sse2::is_time_of_day;
-#else
-using swar::is_time_of_day;
-#endif
+/// One kernel: its bodies, and the steps of the scan compiled with them.
+struct Kernel {
+  const char* name;
+  uint32_t needs;  ///< CpuFeature bits
 
-#if defined(__SSSE3__) && defined(__SSE4_1__)
-using sse41::take_time;
-#else
-using swar::take_time;
-#endif
+  ByteMasks (*classify_64)(const unsigned char* at);
+  bool (*is_time_of_day)(const unsigned char* t);
+  int32_t (*take_time)(const unsigned char* t, TimeOfDay* time);
+  const unsigned char* (*find_byte)(const unsigned char* at, size_t size, unsigned char byte);
+
+  /// LogReader::next().
+  bool (*next_piece)(LogReader* log, Piece* piece);
+  /// parse_piece() for a line held whole (usual_line.h).
+  void (*parse_line)(std::string_view line, LogEntry* entry);
+  /// parse_piece() for the carried entry (carried_entry.h).
+  void (*parse_piece)(LogReader* log, Piece* piece, CarriedEntry* entry);
+  /// scan_log() (gap_report.h).
+  bool (*scan_log)(LogReader* log, float threshold_seconds, ReportBuffer* report);
+};
+
+/// Every kernel, the fastest first; the last needs nothing.
+const std::vector<const Kernel*>& all_kernels();
+
+/// The CpuFeature bits of the processor this runs on.
+uint32_t cpu_features();
+
+/// Whether the processor this runs on has all that `kernel` needs.
+bool is_supported(const Kernel& kernel);
+
+/// The kernel named `forced` if that is not empty, else the fastest this
+/// processor supports. Null, with `error` saying why, for a name that no
+/// kernel has or one this processor does not support.
+const Kernel* choose_kernel(std::string_view forced, std::string* error);
+
+/// The kernel chosen at start-up. When GAP_REPORT_KERNEL names no kernel this
+/// processor can run, the program says so on standard error and ends with
+/// status 2.
+const Kernel& active_kernel();
+
+/// active_kernel().name.
+const char* active_kernel_name();
 
 }  // namespace kernels
 

@@ -7,9 +7,6 @@
 
 #include "kernels.h"
 
-using kernels::ByteMasks;
-using kernels::classify_64;
-
 namespace {
 
 constexpr char kCtrlZ = 26;
@@ -17,55 +14,23 @@ constexpr size_t kCopyBlock = 64 * 1024;
 
 }  // namespace
 
-LogReader::LogReader(LogSource* source, size_t buffer_size)
-    : source_(source), capacity_(std::max<size_t>(buffer_size, 2)), buffer_(capacity_ + kSlack) {}
+LogReader::LogReader(LogSource* source, size_t buffer_size, const kernels::Kernel* kernel)
+    : source_(source),
+      kernel_(kernel ? kernel : &kernels::active_kernel()),
+      capacity_(std::max<size_t>(buffer_size, 2)),
+      buffer_(capacity_ + kSlack) {}
 
 bool LogReader::next(Piece* piece) {
-  // Most lines end within 64 bytes: the line feed and the blanks the parser
-  // wants come from one look at them. Past the bytes read there are zeros.
-  const ByteMasks masks =
-      classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + begin_));
-  if (masks.line_feeds != 0) {
-    hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(masks.line_feeds)) + 1,
-             masks.blanks);
-    return true;
-  }
-  for (size_t at = begin_ + 64; at < end_; at += 64) {
-    uint64_t line_feeds =
-        classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + at)).line_feeds;
-    if (line_feeds != 0) {
-      hand_out(piece, at + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, masks.blanks);
-      return true;
-    }
-  }
-  return next_after_refill(piece);
+  return kernel_->next_piece(this, piece);
+}
+
+const char* LogReader::find(const char* at, size_t size, char byte) const {
+  return reinterpret_cast<const char*>(kernel_->find_byte(
+      reinterpret_cast<const unsigned char*>(at), size, static_cast<unsigned char>(byte)));
 }
 
 void LogReader::clear_past_end() {
   std::memset(buffer_.data() + end_, 0, 64);
-}
-
-void LogReader::hand_out(Piece* piece, size_t line_end) {
-  hand_out(piece, line_end,
-           classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + begin_)).blanks);
-}
-
-void LogReader::hand_out(Piece* piece, size_t line_end, uint64_t blanks) {
-  char* line = buffer_.data() + begin_;
-  size_t size = line_end - begin_;
-  piece->offset = buffer_offset_ + begin_;
-  piece->size = size;
-  piece->whole = true;
-  piece->ended = true;
-  piece->ends_in_crlf = size >= 2 && line[size - 2] == '\r' && line[size - 1] == '\n';
-  if (piece->ends_in_crlf) {
-    // Drop the carriage return where it stands: the line feed moves onto it.
-    line[size - 2] = '\n';
-    --size;
-  }
-  piece->text = std::string_view(line, size);
-  piece->blanks = blanks;
-  begin_ = line_end;
 }
 
 void LogReader::fill() {
@@ -82,7 +47,7 @@ void LogReader::fill() {
   }
   char* fresh = buffer_.data() + end_;
   end_ += static_cast<size_t>(got);
-  if (const void* eof = std::memchr(fresh, kCtrlZ, static_cast<size_t>(got))) {
+  if (const void* eof = find(fresh, static_cast<size_t>(got), kCtrlZ)) {
     end_ = static_cast<size_t>(static_cast<const char*>(eof) - buffer_.data());
     at_end_ = true;
   }
@@ -94,7 +59,8 @@ bool LogReader::next_after_refill(Piece* piece) {
     if (failed_) return false;
     if (at_end_) {
       if (begin_ == end_) return false;
-      hand_out(piece, end_);  // a last line without a line feed
+      // A last line without a line feed.
+      hand_out_line(piece, end_ - begin_, kernel_->classify_64(unread()).blanks);
       return true;
     }
     if (begin_ > 0) {
@@ -118,8 +84,10 @@ bool LogReader::next_after_refill(Piece* piece) {
     }
     size_t searched = end_;
     fill();
-    if (const void* lf = std::memchr(buffer_.data() + searched, '\n', end_ - searched)) {
-      hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1);
+    if (const void* lf = find(buffer_.data() + searched, end_ - searched, '\n')) {
+      const size_t line_end =
+          static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
+      hand_out_line(piece, line_end - begin_, kernel_->classify_64(unread()).blanks);
       return true;
     }
   }
@@ -137,7 +105,7 @@ bool LogReader::read_more(Piece* piece) {
     return false;
   }
   size_t part = end_;
-  if (const void* lf = std::memchr(buffer_.data(), '\n', end_)) {
+  if (const void* lf = find(buffer_.data(), end_, '\n')) {
     part = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
     char before = part >= 2 ? buffer_[part - 2] : last_byte_;
     piece->ended = true;

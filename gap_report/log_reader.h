@@ -13,6 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "kernels-common.h"
+
+namespace kernels {
+struct Kernel;
+}
+
 /// Where a LogReader takes the log's bytes from.
 class LogSource {
  public:
@@ -56,10 +62,47 @@ class LogReader {
  public:
   static constexpr size_t kDefaultBufferSize = 256 * 1024;
 
-  explicit LogReader(LogSource* source, size_t buffer_size = kDefaultBufferSize);
+  /// Reads through `kernel` (kernels.h); the active one when null.
+  explicit LogReader(LogSource* source, size_t buffer_size = kDefaultBufferSize,
+                     const kernels::Kernel* kernel = nullptr);
 
-  /// The next line, or false at the end of the file or on a read error.
+  /// The next line, or false at the end of the file or on a read error. The
+  /// kernel's, which joins the steps below.
   bool next(Piece* piece);
+
+  // The steps of next(), for the kernels.
+
+  /// The bytes read but not yet handed out, from the start of the next line
+  /// on; 64 zeros follow them, so that a look at 64 bytes from any line on
+  /// finds no line feed that was not read.
+  const unsigned char* unread() const {
+    return reinterpret_cast<const unsigned char*>(buffer_.data() + begin_);
+  }
+  size_t unread_size() const { return end_ - begin_; }
+
+  /// Hands out the next `size` unread bytes, which end in a line feed or the
+  /// file, as a whole line; `blanks` are those among the 64 bytes from its
+  /// start on.
+  void hand_out_line(Piece* piece, size_t size, uint64_t blanks) {
+    char* line = buffer_.data() + begin_;
+    piece->offset = buffer_offset_ + begin_;
+    piece->size = size;
+    piece->whole = true;
+    piece->ended = true;
+    piece->ends_in_crlf = size >= 2 && line[size - 2] == '\r' && line[size - 1] == '\n';
+    begin_ += size;
+    if (piece->ends_in_crlf) {
+      // Drop the carriage return where it stands: the line feed moves onto it.
+      line[size - 2] = '\n';
+      --size;
+    }
+    piece->text = std::string_view(line, size);
+    piece->blanks = blanks;
+  }
+
+  /// The next line when the unread bytes hold no line feed: reads more of the
+  /// file.
+  bool next_after_refill(Piece* piece);
 
   /// Replaces `piece->text` with the next part of a line that is not whole.
   /// Returns false once the line has ended.
@@ -76,14 +119,13 @@ class LogReader {
   bool failed() const { return failed_; }
 
  private:
-  void hand_out(Piece* piece, size_t line_end, uint64_t blanks);
-  void hand_out(Piece* piece, size_t line_end);
-  bool next_after_refill(Piece* piece);
   /// Zeros the 64 bytes after `end_`: a look at 64 bytes from any line on
   /// then finds no line feed that was not read.
   void clear_past_end();
   /// Reads more of the file into the free end of the buffer.
   void fill();
+  /// The first `byte` among `size` bytes from `at` on, or null.
+  const char* find(const char* at, size_t size, char byte) const;
 
   /// Room past the buffer's end, so that a parser may load whole words
   /// beyond the last line.
@@ -91,6 +133,7 @@ class LogReader {
   static_assert(kSlack >= 64, "room for the zeros after the data");
 
   LogSource* source_;
+  const kernels::Kernel* kernel_;
   size_t capacity_;  ///< How much of the buffer holds data.
   std::vector<char> buffer_;
   size_t begin_ = 0;            ///< First byte not yet handed out.

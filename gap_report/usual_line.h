@@ -17,14 +17,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "kernels.h"
+#include "kernels-common.h"
 #include "log_entry.h"
 
 /// Updates `entry` from a line held whole in memory: by the fast path when
-/// the line has the usual shape, by the general grammar otherwise.
+/// the line has the usual shape, by the general grammar otherwise. The
+/// active kernel's (kernels.h).
 void parse_piece(std::string_view piece, LogEntry* entry);
 
-// The steps of the fast path, inline for the carried entry's parser too.
+// The steps of the fast path that need no byte kernel, inline: the scan that
+// each kernel compiles (kernels-generic.inc) joins them with its own.
 
 /// Copies a word that starts at `at` in one move of the whole Word: its size
 /// is set after. Bytes past the size are never read.
@@ -53,12 +55,13 @@ struct UsualLine {
   unsigned tail_word_2_size;
 };
 
-/// Finds the time and fourth word of a line of the usual shape; false for
-/// any other line. `blanks` marks the blanks among the 64 bytes from `line`
-/// on, whatever lies past the line's `size`; 16 bytes from the time on are
-/// loaded.
-inline bool find_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
-                            UsualLine* usual) {
+/// Finds the time and fourth word of a line that has the usual shape if its
+/// second word reads hh:mm:ss'mmm, which is for the kernel's
+/// is_time_of_day() to tell; false for any other line. `blanks` marks the
+/// blanks among the 64 bytes from `line` on, whatever lies past the line's
+/// `size`.
+inline bool locate_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
+                              UsualLine* usual) {
   const WordEdges edges(blanks);
   const uint64_t starts = edges.starts;
   const uint64_t ends = edges.ends;
@@ -71,31 +74,26 @@ inline bool find_usual_line(const unsigned char* line, size_t size, uint64_t bla
 
   // The second word is the time, hh:mm:ss'mmm, and must be nothing else.
   const uint64_t second_start_on = starts & (starts - 1);
-  const unsigned time = static_cast<unsigned>(__builtin_ctzll(second_start_on));
-  const unsigned time_end = static_cast<unsigned>(__builtin_ctzll(second_end_on));
-  if (time_end != time + 12 || !kernels::is_time_of_day(line + time)) return false;
+  const unsigned time = kernels::lowest_bit(second_start_on);
+  const unsigned time_end = kernels::lowest_bit(second_end_on);
+  if (time_end != time + 12) return false;
   const uint64_t third_start_on = second_start_on & (second_start_on - 1);
   const uint64_t fourth_start_on = third_start_on & (third_start_on - 1);
   usual->time = line + time;
-  usual->tail_word_2_start = static_cast<unsigned>(__builtin_ctzll(fourth_start_on));
-  usual->tail_word_2_size =
-      static_cast<unsigned>(__builtin_ctzll(fourth_end_on)) - usual->tail_word_2_start;
+  usual->tail_word_2_start = kernels::lowest_bit(fourth_start_on);
+  usual->tail_word_2_size = kernels::lowest_bit(fourth_end_on) - usual->tail_word_2_start;
   return true;
 }
 
-/// Sets the time fields from the hh:mm:ss'mmm at `t`, which find_usual_line()
-/// found, and returns its stamp; 16 bytes from `t` on are loaded.
-inline int32_t take_time(const unsigned char* t, LogEntry* entry) {
-  kernels::TimeOfDay time;
-  const int32_t stamp_ms = kernels::take_time(t, &time);
+/// Sets the time fields of `entry`.
+inline void set_time(const kernels::TimeOfDay& time, LogEntry* entry) {
   entry->hour = time.hour;
   entry->minute = time.minute;
   entry->second = time.second;
   entry->millisecond = time.millisecond;
-  return stamp_ms;
 }
 
-/// Where the first five words of a line that find_usual_line() accepted
+/// Where the first five words of a line of the usual shape
 /// start and end, from the same `blanks`.
 struct UsualWords {
   unsigned start[5];
@@ -106,8 +104,8 @@ struct UsualWords {
     uint64_t starts = edges.starts;
     uint64_t ends = edges.ends;
     for (int part = 0; part < 5; ++part) {
-      start[part] = static_cast<unsigned>(__builtin_ctzll(starts));
-      end[part] = static_cast<unsigned>(__builtin_ctzll(ends));
+      start[part] = kernels::lowest_bit(starts);
+      end[part] = kernels::lowest_bit(ends);
       starts &= starts - 1;
       ends &= ends - 1;
     }
@@ -115,7 +113,7 @@ struct UsualWords {
   unsigned size(int part) const { return end[part] - start[part]; }
 };
 
-/// Sets the words of a line that find_usual_line() accepted but
+/// Sets the words of a line of the usual shape but
 /// tail_word_2, from the same `blanks`. kPieceReach bytes from `line` on may
 /// be loaded.
 inline void take_other_words(const unsigned char* line, uint64_t blanks, LogEntry* entry) {

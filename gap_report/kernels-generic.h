@@ -1,0 +1,39 @@
+// Copyright 2026 The gap_report authors.
+//
+// All that kernels-generic.inc builds on. A kernel's file includes this
+// before it turns on its instruction set, so that these headers' inline
+// functions, which baseline code calls too, are compiled for the baseline
+// wherever they are not inlined.
+
+#ifndef GAP_REPORT_KERNELS_GENERIC_H_
+#define GAP_REPORT_KERNELS_GENERIC_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "carried_entry.h"
+#include "gap_rule.h"
+#include "kernels-common.h"
+#include "kernels.h"
+#include "log_entry.h"
+#include "log_reader.h"
+#include "report_buffer.h"
+#include "usual_line.h"
+
+// GAP_REPORT_TARGET_REGION("set") ... GAP_REPORT_END_TARGET_REGION: the
+// functions defined between them are compiled for that instruction set, with
+// GCC or clang.
+#define GAP_REPORT_PRAGMA(text) _Pragma(#text)
+#if defined(__clang__)
+#define GAP_REPORT_TARGET_REGION(set) \
+  GAP_REPORT_PRAGMA(clang attribute push(__attribute__((target(set))), apply_to = function))
+#define GAP_REPORT_END_TARGET_REGION GAP_REPORT_PRAGMA(clang attribute pop)
+#else
+#define GAP_REPORT_TARGET_REGION(set) \
+  GAP_REPORT_PRAGMA(GCC push_options) GAP_REPORT_PRAGMA(GCC target(set))
+#define GAP_REPORT_END_TARGET_REGION GAP_REPORT_PRAGMA(GCC pop_options)
+#endif
+
+#endif  // GAP_REPORT_KERNELS_GENERIC_H_
