@@ -37,13 +37,17 @@ inline int32_t milliseconds_of(const TimeOfDay& time) {
 }
 
 /// The index of the lowest set bit of `bits`, which is not 0. A 32-bit build
-/// looks at the two halves itself: its compiler calls a library function for
-/// a 64-bit count.
+/// counts in the two halves itself, both at once: its compiler would call a
+/// library function for a 64-bit count, or branch on a half that is 0 on one
+/// line and not on the next.
 inline unsigned lowest_bit(uint64_t bits) {
   if constexpr (sizeof(void*) < sizeof(uint64_t)) {
     const uint32_t low = static_cast<uint32_t>(bits);
-    return low != 0 ? static_cast<unsigned>(__builtin_ctz(low))
-                    : 32 + static_cast<unsigned>(__builtin_ctz(static_cast<uint32_t>(bits >> 32)));
+    const uint32_t high = static_cast<uint32_t>(bits >> 32);
+    // Bit 31 set changes no count below 32 and makes the count defined.
+    const unsigned in_low = static_cast<unsigned>(__builtin_ctz(low | 0x80000000u));
+    const unsigned in_high = 32 + static_cast<unsigned>(__builtin_ctz(high | 0x80000000u));
+    return low != 0 ? in_low : in_high;
   } else {
     return static_cast<unsigned>(__builtin_ctzll(bits));
   }
