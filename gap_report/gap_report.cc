@@ -237,7 +237,8 @@ void ReportBuffer::write_large(std::string_view text) {
   used_ = text.size();
 }
 
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
+template <typename Observer>
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report, Observer* observer) {
   // Exact: a float times 1000 always fits a double.
   const double threshold_ms = static_cast<double>(threshold_seconds) * 1000.0;
   const int64_t quiet_ms = largest_quiet_gap_ms(threshold_ms);
@@ -246,12 +247,15 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
   int32_t previous_stamp_ms = 0;  // 0: no line before
   Piece piece;
   while (read_piece(log, &piece)) {
-    parse_piece(log, &piece, &entry);
+    observer->line_read(piece);
+    const bool held_time = parse_piece(log, &piece, &entry);
     if (log->failed()) break;
     int32_t stamp_ms = compute_stamp(entry);
+    observer->line_parsed(stamp_ms, held_time);
     int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
                                           static_cast<uint32_t>(previous_stamp_ms));
     if (gap_ms > quiet_ms && previous_stamp_ms != 0 && !entry.tail_word_2_is("START")) {
+      observer->silence(previous_stamp_ms, stamp_ms, piece);
       if (piece.whole) {
         static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
         report->write_loadable(piece.text);
@@ -263,6 +267,9 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
   }
   return !log->failed();
 }
+
+template bool scan_log(LogReader*, float, ReportBuffer*, QuietObserver*);
+template bool scan_log(LogReader*, float, ReportBuffer*, TimelineObserver*);
 
 int run_gap_report() {
   StdioConsole console;

@@ -15,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-class LogReader;
+#include "day_timeline.h"
+#include "log_format.h"
 
 /// The operator's side of the dialogue: answers come in byte by byte, prompts
 /// and messages go out.
@@ -112,10 +113,53 @@ class ReportBuffer {
   size_t used_ = 0;
 };
 
+/// What a scan tells, line by line, besides the report: nothing, for the
+/// plain scan.
+struct QuietObserver {
+  /// A line has been read, before it is parsed.
+  void line_read(const Piece&) {}
+  /// The line has been parsed; `held_time` when it supplied the whole time.
+  void line_parsed(int32_t /*stamp_ms*/, bool /*held_time*/) {}
+  /// The line is reported: it follows a silence from `start_ms` to `end_ms`.
+  void silence(int32_t /*start_ms*/, int32_t /*end_ms*/, const Piece&) {}
+};
+
+/// Gathers the day's timeline from a scan.
+class TimelineObserver {
+ public:
+  explicit TimelineObserver(DayTimeline* timeline) : timeline_(timeline) {}
+
+  void line_read(const Piece& piece) {
+    // The parse reads a line that is not whole to its end, and its first
+    // part is gone by the time the line is reported: keep what is shown.
+    if (!piece.whole) long_line_start_.assign(piece.text.substr(0, DayTimeline::kShownLineBytes));
+  }
+  void line_parsed(int32_t stamp_ms, bool held_time) { timeline_->add_line(stamp_ms, held_time); }
+  void silence(int32_t start_ms, int32_t end_ms, const Piece& piece) {
+    if (piece.whole) {
+      timeline_->add_silence(start_ms, end_ms, piece.text, false);
+    } else {
+      timeline_->add_silence(start_ms, end_ms, long_line_start_, true);
+    }
+  }
+
+ private:
+  DayTimeline* timeline_;
+  std::string long_line_start_;
+};
+
 /// Reads the whole log and writes each line that follows a gap of more than
 /// `threshold_seconds`, leaving out start events, the first line and lines
-/// after one stamped 00:00:00'000. Returns false if a read error ended it.
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report);
+/// after one stamped 00:00:00'000, and tells `observer` of each line. Returns
+/// false if a read error ended it.
+template <typename Observer>
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report, Observer* observer);
+
+/// The same with nothing told.
+inline bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
+  QuietObserver quiet;
+  return scan_log(log, threshold_seconds, report, &quiet);
+}
 
 /// The program: the dialogue, the scan and the pause. Always returns 0.
 int run_gap_report();

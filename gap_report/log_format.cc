@@ -101,21 +101,23 @@ bool take_mark(Cursor& in, char mark) {
 }
 
 /// Parses "%s %d:%d:%d'%d %s%s%s" as far as the line matches it. Fields before
-/// the first mismatch take their new values; the others keep theirs.
+/// the first mismatch take their new values; the others keep theirs. True when
+/// the line supplied the whole time, hours to milliseconds.
 template <typename Cursor>
-void parse_line(Cursor& in, LogEntry* entry) {
-  if (!skip_blanks(in)) return;
+bool parse_line(Cursor& in, LogEntry* entry) {
+  if (!skip_blanks(in)) return false;
   take_word(in, &entry->first_word);
-  if (!take_integer(in, &entry->hour) || !take_mark(in, ':')) return;
-  if (!take_integer(in, &entry->minute) || !take_mark(in, ':')) return;
-  if (!take_integer(in, &entry->second) || !take_mark(in, '\'')) return;
-  if (!take_integer(in, &entry->millisecond)) return;
-  if (!skip_blanks(in)) return;
+  if (!take_integer(in, &entry->hour) || !take_mark(in, ':')) return false;
+  if (!take_integer(in, &entry->minute) || !take_mark(in, ':')) return false;
+  if (!take_integer(in, &entry->second) || !take_mark(in, '\'')) return false;
+  if (!take_integer(in, &entry->millisecond)) return false;
+  if (!skip_blanks(in)) return true;
   take_word(in, &entry->tail_word_1);
-  if (!skip_blanks(in)) return;
+  if (!skip_blanks(in)) return true;
   take_word(in, &entry->tail_word_2);
-  if (!skip_blanks(in)) return;
+  if (!skip_blanks(in)) return true;
   take_word(in, &entry->tail_word_3);
+  return true;
 }
 
 // The fast path. Nearly every line the equipment writes has one shape:
@@ -551,7 +553,7 @@ bool LogReader::copy(const Piece& piece, const std::function<void(std::string_vi
   return true;
 }
 
-void parse_piece(std::string_view piece, LogEntry* entry) {
+bool parse_piece(std::string_view piece, LogEntry* entry) {
   // The fast path loads past the line's end: give a short line room for that.
   unsigned char room[kPieceReach] = {};
   const auto* line = reinterpret_cast<const unsigned char*>(piece.data());
@@ -565,15 +567,15 @@ void parse_piece(std::string_view piece, LogEntry* entry) {
     take_time(usual.time, entry);
     put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry->tail_word_2);
     take_other_words(line, blanks, entry);
-    return;
+    return true;
   }
-  parse_piece_bytewise(piece, entry);
+  return parse_piece_bytewise(piece, entry);
 }
 
-void parse_piece_bytewise(std::string_view piece, LogEntry* entry) {
+bool parse_piece_bytewise(std::string_view piece, LogEntry* entry) {
   const auto* line = reinterpret_cast<const unsigned char*>(piece.data());
   SpanCursor in{line, line + piece.size()};
-  parse_line(in, entry);
+  return parse_line(in, entry);
 }
 
 void CarriedEntry::cut_pending_words() {
@@ -581,7 +583,7 @@ void CarriedEntry::cut_pending_words() {
   words_pending_ = false;
 }
 
-void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
+bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
   const auto* line = reinterpret_cast<const unsigned char*>(piece->text.data());
   if (piece->whole) {
     UsualLine usual;
@@ -593,16 +595,17 @@ void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
       std::memcpy(entry->pending_line_ + 32, line + 32, 32);
       entry->pending_blanks_ = piece->blanks;
       entry->words_pending_ = true;
-      return;
+      return true;
     }
     entry->get();
-    parse_piece_bytewise(piece->text, &entry->entry_);
+    const bool held_time = parse_piece_bytewise(piece->text, &entry->entry_);
     entry->stamp_ms_ = compute_stamp(entry->entry_);
-    return;
+    return held_time;
   }
   entry->get();
   StreamCursor in{log, piece, line, line + piece->text.size()};
-  parse_line(in, &entry->entry_);
+  const bool held_time = parse_line(in, &entry->entry_);
   entry->stamp_ms_ = compute_stamp(entry->entry_);
   log->skip_rest(piece);
+  return held_time;
 }

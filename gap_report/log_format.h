@@ -147,12 +147,13 @@ inline bool read_piece(LogReader* log, Piece* piece) {
   return log->next(piece);
 }
 
-/// Updates `entry` from a line held whole in memory.
-void parse_piece(std::string_view piece, LogEntry* entry);
+/// Updates `entry` from a line held whole in memory. True when the line
+/// supplied the whole time, hours to milliseconds.
+bool parse_piece(std::string_view piece, LogEntry* entry);
 
 /// The same, byte by byte: no fast path for lines of the usual shape. For
 /// checking that one.
-void parse_piece_bytewise(std::string_view piece, LogEntry* entry);
+bool parse_piece_bytewise(std::string_view piece, LogEntry* entry);
 
 /// The entry's time of day in milliseconds. No field's range is checked; the
 /// sum wraps around in 32 bits.
@@ -179,7 +180,7 @@ class CarriedEntry {
   bool tail_word_2_is(std::string_view word) const { return entry_.tail_word_2 == word; }
 
  private:
-  friend void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
+  friend bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
   friend int32_t compute_stamp(const CarriedEntry& entry);
   void cut_pending_words();
 
@@ -194,7 +195,8 @@ class CarriedEntry {
 };
 
 /// Updates `entry` from `piece`, reading a line that is not whole to its end.
-void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
+/// True when the line supplied the whole time, hours to milliseconds.
+bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
 
 /// The entry's time of day in milliseconds.
 inline int32_t compute_stamp(const CarriedEntry& entry) {

@@ -1,7 +1,7 @@
 // Copyright 2026 The gap_report authors.
 //
-// Opens the timeline page of a small log in a real browser, headless
-// Chromium, and checks the page as the browser built it: a band with its
+// Opens the timeline page of a small log, as the scan gathers it, in a real
+// browser, headless Chromium, and checks the page as the browser built it: a band with its
 // title and a table row for each silence, and no markup out of the log's
 // text. The screenshot and the DOM stay in the build folder to look at.
 //
@@ -16,6 +16,9 @@
 
 #include "day_timeline.h"
 #include "dom_reader.h"
+#include "gap_report.h"
+#include "log_format.h"
+#include "memory_source.h"
 #include "program_runner.h"
 #include "timeline_page.h"
 
@@ -63,20 +66,32 @@ std::string figure(const DomElement& root, const std::string& id) {
 }
 
 TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
-  DayTimeline timeline;
-  timeline.add_line(6 * 3600000, true);
-  timeline.add_line(6 * 3600000 + 40900, true);
-  timeline.add_silence(6 * 3600000, 6 * 3600000 + 40900, "EQP 06:00:40'900 SENSOR <b>LATE</b>\n",
-                       false);
-  timeline.add_line(9 * 3600000, true);
-  timeline.add_silence(6 * 3600000 + 40900, 9 * 3600000, "EQP 09:00:00'000 \x93Q\x94 & \"x\"\n",
-                       false);
-  const std::vector<ExpectedSilence> expected = {
-      {"06:00:40'900", "09:00:00'000", "+2h59m19.100s", "3",
-       "EQP 09:00:00'000 \u201cQ\u201d & \"x\""},
-      {"06:00:00'000", "06:00:40'900", "+40.900s", "2", "EQP 06:00:40'900 SENSOR <b>LATE</b>"},
+  // At threshold 30: three silences, one of them ended by a line with markup,
+  // quotes and windows-1252 bytes in it, one past the end of the day.
+  const std::string log =
+      "EQP 06:00:00'000 MOTOR RUN OK\n"
+      "EQP 06:00:40'900 SENSOR <b>LATE</b> it's\n"
+      "EQP 06:00:50'000 MOTOR RUN OK\n"
+      "\n"
+      "EQP 09:00:00'000 \x93Q\x94 & \"x\" done\n"
+      "EQP 09:00:10'000 MOTOR START OK\n"
+      "EQP 25:00:00'000 CLOCK WRAP X\n";
+  const std::vector<ExpectedSilence> drawn = {
+      {"06:00:50'000", "09:00:00'000", "+2h59m10.000s", "5",
+       "EQP 09:00:00'000 \u201cQ\u201d & \"x\" done"},
+      {"06:00:00'000", "06:00:40'900", "+40.900s", "2", "EQP 06:00:40'900 SENSOR <b>LATE</b> it's"},
   };
+  const ExpectedSilence outside = {"09:00:10'000", "25:00:00'000", "+15h59m50.000s", "7",
+                                   "EQP 25:00:00'000 CLOCK WRAP X"};
 
+  DayTimeline timeline;
+  {
+    MemorySource source(log);
+    LogReader reader(&source);
+    ReportBuffer report([](std::string_view) {});
+    TimelineObserver observer(&timeline);
+    ASSERT_TRUE(scan_log(&reader, 30, &report, &observer));
+  }
   const fs::path out = fs::current_path() / "timeline_browser";
   fs::create_directories(out);
   const fs::path page = out / "timeline.html";
@@ -94,25 +109,38 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
   }
   const auto root = read_dom(read_file(out / "timeline.dom.html"));
 
-  EXPECT_EQ(figure(*root, "silence-count"), "2");
-  EXPECT_EQ(figure(*root, "lines-read"), "3");
-  EXPECT_EQ(figure(*root, "longest"), "+2h59m19.100s, 06:00:40'900 to 09:00:00'000");
+  EXPECT_EQ(figure(*root, "lines-read"), "7");
+  EXPECT_EQ(figure(*root, "lines-without-time"), "1");
+  EXPECT_EQ(figure(*root, "silence-count"), "3");
+  EXPECT_EQ(figure(*root, "longest"), "+15h59m50.000s, 09:00:10'000 to 25:00:00'000");
+  EXPECT_EQ(figure(*root, "outside-day"), "1");
 
-  const auto bands = root->find_all("g", "band");
+  // The rows longest first, the one outside the day among them; a band for
+  // each of the others, in the same order.
   const auto rows = root->find_all("tr", "silence");
-  ASSERT_EQ(bands.size(), expected.size());
-  ASSERT_EQ(rows.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    const ExpectedSilence& e = expected[i];
+  ASSERT_EQ(rows.size(), 3u);
+  const auto row_of = [](size_t rank, const ExpectedSilence& e) {
+    return std::vector<std::string>{std::to_string(rank), e.start, e.end, e.length,
+                                    e.line_number,        e.line};
+  };
+  EXPECT_EQ(cell_texts(*rows[0]), row_of(1, outside));
+  EXPECT_TRUE(rows[0]->has_class("outside"));
+  const auto bands = root->find_all("g", "band");
+  ASSERT_EQ(bands.size(), drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const ExpectedSilence& e = drawn[i];
     SCOPED_TRACE(e.line);
     const auto titles = bands[i]->children_named("title");
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0]->text, e.length + " of silence, " + e.start + " to " + e.end +
                                    ", ended by line " + e.line_number + ": " + e.line);
     EXPECT_EQ(bands[i]->children_named("rect").size(), 1u);
-    EXPECT_EQ(cell_texts(*rows[i]), (std::vector<std::string>{std::to_string(i + 1), e.start, e.end,
-                                                              e.length, e.line_number, e.line}));
+    EXPECT_EQ(cell_texts(*rows[i + 1]), row_of(i + 2, e));
   }
+  // The hours-long band has its length written on it.
+  const auto labels = bands[0]->children_named("text");
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->text, "+2h59m10.000s");
   // The log's text stayed text: no element came out of it.
   EXPECT_TRUE(root->find_all("b").empty());
   EXPECT_EQ(root->find_all("svg").size(), 1u);
