@@ -4,15 +4,34 @@
 
 #include <algorithm>
 
-void DayTimeline::add_silence(int32_t start_ms, int32_t end_ms, std::string_view line,
-                              bool more_follows) {
-  ++silence_count_;
-  const int32_t length_ms =
-      static_cast<int32_t>(static_cast<uint32_t>(end_ms) - static_cast<uint32_t>(start_ms));
+void DayTimeline::add_line_to_new_run(int32_t stamp_ms, bool held_time) {
+  uint32_t count = kWithoutTime;
+  if (held_time)
+    count = ::is_within_day(stamp_ms) ? static_cast<uint32_t>(stamp_ms) / 60000u : kOutsideDay;
+  if (count == run_count_) {
+    ++run_lines_;  // another line outside the day, or without a time
+    return;
+  }
+  lines_by_count_[run_count_] += run_lines_;
+  lines_before_run_ += run_lines_;
+  run_lines_ = 1;
+  run_count_ = count;
+  run_start_ms_ = count < kMinutesPerDay ? count * 60000u : 0;
+  run_span_ms_ = count < kMinutesPerDay ? 60000u : 0;
+}
+
+std::array<uint64_t, kMinutesPerDay> DayTimeline::lines_per_minute() const {
+  std::array<uint64_t, kMinutesPerDay> minutes;
+  std::copy_n(lines_by_count_.begin(), kMinutesPerDay, minutes.begin());
+  if (run_count_ < kMinutesPerDay) minutes[run_count_] += run_lines_;
+  return minutes;
+}
+
+void DayTimeline::keep_silence(int32_t start_ms, int32_t end_ms, int32_t length_ms,
+                               std::string_view line, bool more_follows) {
   if (silences_.size() == kMaxSilences) {
-    // This one is later than every kept one: it takes the place of the one
-    // that ranks last only when it is longer.
-    if (length_ms <= silences_.front().length_ms) return;
+    // This one is later and longer than the one that ranks last: it takes
+    // that one's place.
     std::pop_heap(silences_.begin(), silences_.end(), ranks_before);
   } else {
     silences_.emplace_back();
@@ -21,11 +40,12 @@ void DayTimeline::add_silence(int32_t start_ms, int32_t end_ms, std::string_view
   silence.start_ms = start_ms;
   silence.end_ms = end_ms;
   silence.length_ms = length_ms;
-  silence.line_number = lines_read_;
+  silence.line_number = lines_read();
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   silence.line_cut = more_follows || line.size() > kShownLineBytes;
   silence.line.assign(line.substr(0, kShownLineBytes));
   std::push_heap(silences_.begin(), silences_.end(), ranks_before);
+  if (silences_.size() == kMaxSilences) shortest_kept_ms_ = silences_.front().length_ms;
 }
 
 std::vector<Silence> DayTimeline::longest_silences() const {

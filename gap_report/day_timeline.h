@@ -48,6 +48,11 @@ struct Silence {
 /// in its minute), one that held a time outside it, or one that held no time.
 /// A line holds a time when its parse supplied the whole of it, hours to
 /// milliseconds.
+///
+/// It is told of every line of the log, so the usual line costs it a compare
+/// and a count: the lines are taken in runs that fall in one minute (or that
+/// all lie outside the day, or all hold no time), and a run is added up when
+/// the next one begins.
 class DayTimeline {
  public:
   /// How many silences are kept, the longest; the others are only counted.
@@ -59,27 +64,32 @@ class DayTimeline {
 
   /// A line has been read and parsed; `stamp_ms` is the stamp the scan gave it.
   void add_line(int32_t stamp_ms, bool held_time) {
-    ++lines_read_;
-    if (!held_time) {
-      ++lines_without_time_;
-    } else if (::is_within_day(stamp_ms)) {
-      ++lines_per_minute_[static_cast<uint32_t>(stamp_ms) / 60000u];
-    } else {
-      ++lines_outside_day_;
+    if (held_time && static_cast<uint32_t>(stamp_ms) - run_start_ms_ < run_span_ms_) {
+      ++run_lines_;
+      return;
     }
+    add_line_to_new_run(stamp_ms, held_time);
   }
 
   /// The line last added ended a silence that the scan reported, from the
   /// line stamped `start_ms` to it, stamped `end_ms`. `line` is its text or
   /// the start of it; `more_follows` when the line goes on past `line`.
-  void add_silence(int32_t start_ms, int32_t end_ms, std::string_view line, bool more_follows);
+  void add_silence(int32_t start_ms, int32_t end_ms, std::string_view line, bool more_follows) {
+    ++silence_count_;
+    const int32_t length_ms =
+        static_cast<int32_t>(static_cast<uint32_t>(end_ms) - static_cast<uint32_t>(start_ms));
+    // Once a thousand are kept, most silences are no longer than the
+    // shortest of them (of equal ones the earlier stays).
+    if (length_ms <= shortest_kept_ms_) return;
+    keep_silence(start_ms, end_ms, length_ms, line, more_follows);
+  }
 
-  uint64_t lines_read() const { return lines_read_; }
-  uint64_t lines_without_time() const { return lines_without_time_; }
+  uint64_t lines_read() const { return lines_before_run_ + run_lines_; }
+  uint64_t lines_without_time() const { return lines_in(kWithoutTime); }
   /// Lines whose time lies outside the day: left off the minutes.
-  uint64_t lines_outside_day() const { return lines_outside_day_; }
+  uint64_t lines_outside_day() const { return lines_in(kOutsideDay); }
   /// Lines that held a time within the day, by the minute of their stamp.
-  const std::array<uint64_t, kMinutesPerDay>& lines_per_minute() const { return lines_per_minute_; }
+  std::array<uint64_t, kMinutesPerDay> lines_per_minute() const;
 
   /// Every silence reported, kept or not.
   uint64_t silence_count() const { return silence_count_; }
@@ -89,19 +99,39 @@ class DayTimeline {
   std::vector<Silence> longest_silences() const;
 
  private:
+  /// Where lines are counted: the minutes of the day, then these two.
+  static constexpr uint32_t kOutsideDay = kMinutesPerDay;
+  static constexpr uint32_t kWithoutTime = kMinutesPerDay + 1;
+
+  void add_line_to_new_run(int32_t stamp_ms, bool held_time);
+  void keep_silence(int32_t start_ms, int32_t end_ms, int32_t length_ms, std::string_view line,
+                    bool more_follows);
+  uint64_t lines_in(uint32_t count) const {
+    return lines_by_count_[count] + (count == run_count_ ? run_lines_ : 0);
+  }
+
   /// Whether `a` ranks before `b`: longer, or as long and earlier.
   static bool ranks_before(const Silence& a, const Silence& b) {
     if (a.length_ms != b.length_ms) return a.length_ms > b.length_ms;
     return a.line_number < b.line_number;
   }
 
-  uint64_t lines_read_ = 0;
-  uint64_t lines_without_time_ = 0;
-  uint64_t lines_outside_day_ = 0;
-  std::array<uint64_t, kMinutesPerDay> lines_per_minute_ = {};
+  /// The lines of the runs before the current one, by where they count.
+  std::array<uint64_t, kMinutesPerDay + 2> lines_by_count_ = {};
+  uint64_t lines_before_run_ = 0;
+  /// The current run: its lines, where they count, and the stamps a line
+  /// of a time may have to join it, from run_start_ms_ on (none for the
+  /// runs outside the day or without a time).
+  uint64_t run_lines_ = 0;
+  uint32_t run_count_ = kWithoutTime;
+  uint32_t run_start_ms_ = 0;
+  uint32_t run_span_ms_ = 0;
+
   uint64_t silence_count_ = 0;
   /// A heap whose top is the kept silence that ranks last, the first to go.
   std::vector<Silence> silences_;
+  /// Its length once kMaxSilences are kept; below any length until then.
+  int64_t shortest_kept_ms_ = INT64_MIN;
 };
 
 #endif  // GAP_REPORT_DAY_TIMELINE_H_

@@ -40,8 +40,9 @@ TEST(DayTimeline, CountsEachLineInItsMinuteOutsideTheDayOrWithoutATime) {
     EXPECT_EQ(timeline.lines_read(), 1u);
     EXPECT_EQ(timeline.lines_without_time(), c.held_time ? 0u : 1u);
     EXPECT_EQ(timeline.lines_outside_day(), c.outside_day ? 1u : 0u);
+    const auto minutes = timeline.lines_per_minute();
     for (size_t minute = 0; minute < kMinutesPerDay; ++minute) {
-      EXPECT_EQ(timeline.lines_per_minute()[minute], static_cast<int>(minute) == c.minute ? 1u : 0u)
+      EXPECT_EQ(minutes[minute], static_cast<int>(minute) == c.minute ? 1u : 0u)
           << "minute " << minute;
     }
   }
@@ -57,6 +58,56 @@ TEST(DayTimeline, AddsUpTheLinesOfAMinute) {
   EXPECT_EQ(timeline.lines_per_minute()[360], 5u);
   EXPECT_EQ(timeline.lines_per_minute()[361], 1u);
   EXPECT_EQ(timeline.lines_without_time(), 1u);
+}
+
+TEST(DayTimeline, CountsRunsOfLinesAsLineByLineCountingWould) {
+  // Lines that mostly stay in their minute, with lines without a time,
+  // stamps outside the day and jumps back among them; a silence now and then
+  // to read the line number at.
+  std::array<uint64_t, kMinutesPerDay> minutes = {};
+  uint64_t without_time = 0;
+  uint64_t outside_day = 0;
+  std::vector<uint64_t> silence_lines;
+  DayTimeline timeline;
+  uint32_t random = 12345;
+  int32_t stamp_ms = 5 * 3600000;
+  for (uint64_t line = 1; line <= 20000; ++line) {
+    random = random * 1103515245u + 12345u;
+    const uint32_t pick = (random >> 16) % 100;
+    int32_t this_stamp = stamp_ms;
+    bool held = true;
+    if (pick < 50) {
+      this_stamp = stamp_ms += 500;  // onto each minute's first millisecond too
+    } else if (pick < 60) {
+      held = false;
+    } else if (pick < 65) {
+      this_stamp = pick % 2 ? -1 - static_cast<int32_t>(random % 1000) : kDayMs + 5;
+    } else if (pick < 67) {
+      this_stamp = stamp_ms = static_cast<int32_t>(random % kDayMs) / 500 * 500;
+    }
+    timeline.add_line(this_stamp, held);
+    if (!held) {
+      ++without_time;
+    } else if (is_within_day(this_stamp)) {
+      ++minutes[static_cast<size_t>(this_stamp / 60000)];
+    } else {
+      ++outside_day;
+    }
+    if (pick == 99) {
+      timeline.add_silence(0, 1000, "x", false);
+      silence_lines.push_back(line);
+    }
+    ASSERT_EQ(timeline.lines_read(), line);
+  }
+  EXPECT_EQ(timeline.lines_per_minute(), minutes);
+  EXPECT_EQ(timeline.lines_without_time(), without_time);
+  EXPECT_EQ(timeline.lines_outside_day(), outside_day);
+  std::vector<uint64_t> numbers;
+  for (const Silence& silence : timeline.longest_silences())
+    numbers.push_back(silence.line_number);
+  EXPECT_EQ(numbers, silence_lines);
+  EXPECT_GT(outside_day, 0u);
+  EXPECT_GT(without_time, 0u);
 }
 
 TEST(DayTimeline, KeepsASilenceWithItsStampsLengthAndLine) {

@@ -156,9 +156,9 @@ TEST(ScanLog, TellsTheTimelineOfEveryLine) {
     EXPECT_EQ(timeline.lines_without_time(), 3u);
     EXPECT_EQ(timeline.lines_outside_day(), 1u);
     std::vector<std::pair<size_t, uint64_t>> minutes;
+    const auto per_minute = timeline.lines_per_minute();
     for (size_t minute = 0; minute < kMinutesPerDay; ++minute) {
-      if (timeline.lines_per_minute()[minute] != 0)
-        minutes.emplace_back(minute, timeline.lines_per_minute()[minute]);
+      if (per_minute[minute] != 0) minutes.emplace_back(minute, per_minute[minute]);
     }
     EXPECT_EQ(minutes, (std::vector<std::pair<size_t, uint64_t>>{{600, 1}, {605, 2}, {606, 2}}));
 
