@@ -88,7 +88,7 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
   {
     MemorySource source(log);
     LogReader reader(&source);
-    ReportBuffer report([](std::string_view) {});
+    ReportBuffer report([](std::string_view) { return true; });
     TimelineObserver observer(&timeline);
     ASSERT_TRUE(scan_log(&reader, 30, &report, &observer));
   }
