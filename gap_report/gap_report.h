@@ -167,8 +167,12 @@ class TimelineObserver {
 /// after one stamped 00:00:00'000, and tells `observer` of each line. Returns
 /// false if a read error ended it; it also stops as soon as `report` has
 /// failed.
+// Not inlined into its callers: in run_gap_report the compiler allots the
+// scan loop's registers worse (about 20% more instructions a line at
+// threshold 0).
 template <typename Observer>
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report, Observer* observer);
+__attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
+                                        ReportBuffer* report, Observer* observer);
 
 /// The same with nothing told.
 inline bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
