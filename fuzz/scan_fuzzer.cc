@@ -2,7 +2,8 @@
 //
 // Fuzzes the log reader, the line parser and the gap scan against a plain
 // rendering of the same rule that splits the log in memory, one line at a
-// time, with no reader and no buffer boundaries.
+// time, with no reader and no buffer boundaries; and the timeline gathered by
+// the scan, and its page, against the lines and the report.
 //
 // The input is a 6-byte header and the log:
 //   byte 0, 1  the reader's buffer size: 2 + byte0 % 64 while bit 7 of byte 1
@@ -31,8 +32,10 @@
 #include <string_view>
 #include <vector>
 
+#include "day_timeline.h"
 #include "gap_report.h"
 #include "log_format.h"
+#include "timeline_page.h"
 
 namespace {
 
@@ -170,8 +173,10 @@ bool same_entry(const LogEntry& a, const LogEntry& b) {
 /// reported when the stamp before it is not 0, its second word after the
 /// time is not "START" and it comes more than the threshold after that stamp, the
 /// difference taken in 32 bits.
-std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds) {
+std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds,
+                            size_t* reported) {
   std::string report;
+  *reported = 0;
   LogEntry entry;
   int32_t previous = 0;
   for (std::string_view line : lines) {
@@ -182,6 +187,7 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
     if (previous != 0 && entry.tail_word_2.view() != "START" &&
         static_cast<double>(gap) > static_cast<double>(threshold_seconds) * 1000.0) {
       report += line;
+      ++*reported;
     }
     previous = stamp;
   }
@@ -251,8 +257,8 @@ bool whole_lines_on_error() {
   return on;
 }
 
-std::string scan(MemorySource* source, size_t buffer_size, float threshold_seconds,
-                 bool* complete) {
+std::string scan(MemorySource* source, size_t buffer_size, float threshold_seconds, bool* complete,
+                 DayTimeline* timeline = nullptr) {
   std::string output;
   LogReader log(source, buffer_size);
   {
@@ -260,9 +266,43 @@ std::string scan(MemorySource* source, size_t buffer_size, float threshold_secon
       output += text;
       return true;
     });
-    *complete = scan_log(&log, threshold_seconds, &report);
+    if (timeline == nullptr) {
+      *complete = scan_log(&log, threshold_seconds, &report);
+    } else {
+      TimelineObserver observer(timeline);
+      *complete = scan_log(&log, threshold_seconds, &report, &observer);
+    }
   }
   return output;
+}
+
+/// Checks the timeline of a whole scan against the lines and the report, and
+/// the page made of it for markup or bytes that do not belong there.
+void check_timeline(const DayTimeline& timeline, size_t line_count, size_t reported) {
+  check(timeline.lines_read() == line_count, "the timeline counted other lines than were read");
+  const auto minutes = timeline.lines_per_minute();
+  uint64_t sum = timeline.lines_without_time() + timeline.lines_outside_day();
+  for (uint64_t count : minutes)
+    sum += count;
+  check(sum == line_count, "the timeline's counts do not add up to the lines read");
+  check(timeline.silence_count() == reported, "the timeline's silences are not the reported lines");
+  const std::vector<Silence> silences = timeline.longest_silences();
+  check(silences.size() == std::min<size_t>(reported, DayTimeline::kMaxSilences),
+        "the timeline kept other than the longest thousand");
+  for (size_t i = 1; i < silences.size(); ++i)
+    check(silences[i - 1].length_ms >= silences[i].length_ms, "silences out of order");
+
+  std::string page;
+  write_timeline_page({"log", "day", 1}, timeline,
+                      [&page](std::string_view text) { page += text; });
+  size_t rows = 0;
+  for (size_t at = page.find("<tr class=\"silence"); at != std::string::npos;
+       at = page.find("<tr class=\"silence", at + 1))
+    ++rows;
+  check(rows == silences.size(), "the page lists other silences than were kept");
+  for (char c : page)
+    check(static_cast<unsigned char>(c) < 0x80 && (c >= ' ' || c == '\n' || c == '\t'),
+          "the page holds a byte outside printable ASCII");
 }
 
 }  // namespace
@@ -296,7 +336,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string text = text_mode_view(raw);
   const std::vector<std::string_view> lines = split_lines(text);
-  const std::string expected = expected_report(lines, threshold_seconds);
+  size_t reported = 0;
+  const std::string expected = expected_report(lines, threshold_seconds, &reported);
 
   {
     MemorySource source(raw, mode, seed, 0);
@@ -311,6 +352,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each expected line is a whole line of the log, in order, so this also
     // holds every reported line to that.
     check(got == expected, "the report differs from the line-by-line rule");
+  }
+
+  {
+    MemorySource source(raw, mode, seed, 0);
+    bool complete = false;
+    DayTimeline timeline;
+    std::string got = scan(&source, buffer_size, threshold_seconds, &complete, &timeline);
+    check(complete && got == expected, "watched for the timeline, the scan reports otherwise");
+    check_timeline(timeline, lines.size(), reported);
   }
 
   if (with_failure) {
