@@ -135,6 +135,10 @@ void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeli
   }
   figure("outside-day", "Stamps outside the day", grouped(timeline.lines_outside_day()));
   page << "</table>\n";
+  if (heading.read_error) {
+    page << "<p class=\"note\" id=\"read-error\">The log could not be read to its end: this "
+         << "page shows the lines before the read error.</p>\n";
+  }
   if (timeline.silences_left_out() > 0) {
     page << "<p class=\"note\" id=\"left-out\">The " << grouped(silences.size())
          << " longest silences are drawn and listed; " << grouped(timeline.silences_left_out())
@@ -297,4 +301,15 @@ void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline
   write_timeline(page, timeline, silences);
   write_table(page, silences);
   page << "</body>\n</html>\n";
+}
+
+bool write_timeline_page_file(const std::string& path, const PageHeading& heading,
+                              const DayTimeline& timeline) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool written = true;
+  write_timeline_page(heading, timeline, [file, &written](std::string_view text) {
+    written = written && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  });
+  return std::fclose(file) == 0 && written;
 }

@@ -21,11 +21,18 @@ struct PageHeading {
   /// The day asked for; empty when the log was named instead.
   std::string day_code;
   float threshold_seconds = 0;
+  /// A read error ended the scan: the page shows the lines before it.
+  bool read_error = false;
 };
 
 /// Writes the page to `write`, in parts.
 void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline,
                          const std::function<void(std::string_view)>& write);
+
+/// Writes the page into the file at `path`, replacing what it held. False
+/// when the file cannot be opened or written whole.
+bool write_timeline_page_file(const std::string& path, const PageHeading& heading,
+                              const DayTimeline& timeline);
 
 /// Log bytes as HTML text that is safe in an element and in a quoted
 /// attribute, in ASCII alone: markup characters and quotes as references,

@@ -2,7 +2,11 @@
 
 #include "timeline_page.h"
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -177,6 +181,37 @@ TEST(TimelinePage, SaysHowManyMoreSilencesThereWere) {
   EXPECT_EQ(count_of(page, "<g class=\"band\">"), 1000u);
   EXPECT_EQ(page.find("<td class=\"length\">+3m54.000s</td>"), std::string::npos);  // 234 s
   EXPECT_NE(page.find("<td class=\"length\">+3m55.000s</td>"), std::string::npos);
+}
+
+TEST(TimelinePage, SaysWhenTheLogWasNotReadToItsEnd) {
+  PageHeading heading;
+  EXPECT_EQ(page_of(sample_timeline(), heading).find("id=\"read-error\""), std::string::npos);
+  heading.read_error = true;
+  EXPECT_NE(page_of(sample_timeline(), heading).find("<p class=\"note\" id=\"read-error\">"),
+            std::string::npos);
+}
+
+TEST(TimelinePageFile, HoldsThePageOrSaysItCouldNotBeWritten) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("timeline_page_test." +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(dir);
+  const DayTimeline timeline = sample_timeline();
+  const PageHeading heading = {"log", "261221", 30};
+  const std::filesystem::path page = dir / "page.html";
+  {
+    std::ofstream stale(page, std::ios::binary);
+    stale << std::string(3 << 20, 'x');  // longer than the page: must not stay behind it
+  }
+  ASSERT_TRUE(write_timeline_page_file(page.string(), heading, timeline));
+  std::ifstream in(page, std::ios::binary);
+  const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(held, page_of(timeline, heading));
+  // A folder, and a file in a folder that is not there.
+  EXPECT_FALSE(write_timeline_page_file(dir.string(), heading, timeline));
+  EXPECT_FALSE(write_timeline_page_file((dir / "none" / "page.html").string(), heading, timeline));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
