@@ -205,13 +205,16 @@ TEST(TimelinePageFile, HoldsThePageOrSaysItCouldNotBeWritten) {
     stale << std::string(3 << 20, 'x');  // longer than the page: must not stay behind it
   }
   ASSERT_TRUE(write_timeline_page_file(page.string(), heading, timeline));
-  std::ifstream in(page, std::ios::binary);
-  const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(held, page_of(timeline, heading));
+  {
+    std::ifstream in(page, std::ios::binary);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(held, page_of(timeline, heading));
+  }
   // A folder, and a file in a folder that is not there.
   EXPECT_FALSE(write_timeline_page_file(dir.string(), heading, timeline));
   EXPECT_FALSE(write_timeline_page_file((dir / "none" / "page.html").string(), heading, timeline));
-  std::filesystem::remove_all(dir);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace
