@@ -206,12 +206,14 @@ void write_timeline(PageWriter& page, const DayTimeline& timeline,
          << "\" y2=\"" << kAxisY + 4 << "\"></line><text x=\"" << x << "\" y=\"" << kAxisY + 16
          << "\">" << std::string_view(clock) << "</text></g>\n";
   }
-  page << "</g>\n<g class=\"bands\">\n";
+  page << "</g>\n";
+  write_minutes(page, timeline);
+  // Over the bars: a silence shorter than a minute shares its minute's bar.
+  page << "<g class=\"bands\">\n";
   for (const Silence& silence : silences) {
     if (silence.is_within_day()) write_band(page, silence);
   }
   page << "</g>\n";
-  write_minutes(page, timeline);
   page << "<line class=\"axis\" x1=\"" << kPlotLeft << "\" y1=\"" << kAxisY << "\" x2=\""
        << kPlotLeft + kPlotWidth << "\" y2=\"" << kAxisY << "\"></line>\n</svg>\n";
 }
