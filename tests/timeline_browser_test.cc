@@ -17,9 +17,11 @@
 #include "day_timeline.h"
 #include "dom_reader.h"
 #include "gap_report.h"
-#include "log_format.h"
+#include "log_reader.h"
 #include "memory_source.h"
 #include "program_runner.h"
+#include "report_buffer.h"
+#include "timeline_observer.h"
 #include "timeline_page.h"
 
 namespace {
