@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gap_format.h"
 #include "log_format.h"
 #include "platform.h"
 
@@ -237,7 +238,8 @@ void ReportBuffer::write_large(std::string_view text) {
   used_ = text.size();
 }
 
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
+              const ScanOptions& options) {
   // Exact: a float times 1000 always fits a double.
   const double threshold_ms = static_cast<double>(threshold_seconds) * 1000.0;
   const int64_t quiet_ms = largest_quiet_gap_ms(threshold_ms);
@@ -252,6 +254,7 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
     int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
                                           static_cast<uint32_t>(previous_stamp_ms));
     if (gap_ms > quiet_ms && previous_stamp_ms != 0 && !entry.tail_word_2_is("START")) {
+      if (options.show_gap) report->write(format_gap(gap_ms) + "\t");
       if (piece.whole) {
         static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
         report->write_loadable(piece.text);

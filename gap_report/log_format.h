@@ -150,7 +150,8 @@ class LogReader {
   uint64_t buffer_offset_ = 0;  ///< Where `buffer_[0]` stands in the file.
   bool at_end_ = false;
   bool failed_ = false;
-  char last_byte_ = 0;  ///< The byte before the current part of a long line.
+  bool keeping_ = false;  ///< The source keeps the current long line.
+  char last_byte_ = 0;    ///< The byte before the current part of a long line.
 };
 
 /// The next line of `log`, or false at its end.

@@ -36,6 +36,10 @@ int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
   }
 }
 
+bool slash_asks_for_help() {
+  return false;
+}
+
 int64_t StandardInput::read(char* buffer, size_t size) {
   for (;;) {
     ssize_t got = ::read(STDIN_FILENO, buffer, size);

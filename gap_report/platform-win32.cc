@@ -32,6 +32,10 @@ int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
   return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
+bool slash_asks_for_help() {
+  return true;
+}
+
 int64_t StandardInput::read(char* buffer, size_t size) {
   // The handle's bytes as they are: no text-mode translation.
   DWORD got = 0;

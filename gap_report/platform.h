@@ -59,6 +59,9 @@ class TempFileSpool : public Spool {
   uint64_t size_ = 0;
 };
 
+/// Whether "/?" asks for a program's help, as it does on Windows.
+bool slash_asks_for_help();
+
 /// Writes the "press any key" line and waits until the operator has answered it.
 void pause_console();
 
