@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gap_report.h"
+#include "memory_source.h"
 #include "platform.h"
 
 namespace {
@@ -37,6 +39,7 @@ class StringSpool : public Spool {
   bool append(const char* bytes, size_t size) override {
     if (kept_.size() + size > room_) return false;
     kept_.append(bytes, size);
+    most_kept_ = std::max(most_kept_, kept_.size());
     return true;
   }
   int64_t read_at(uint64_t offset, char* buffer, size_t size) override {
@@ -48,10 +51,13 @@ class StringSpool : public Spool {
   void clear() override { kept_.clear(); }
 
   const std::string& kept() const { return kept_; }
+  /// The most bytes kept at any time.
+  size_t most_kept() const { return most_kept_; }
   size_t room_ = SIZE_MAX;
 
  private:
   std::string kept_;
+  size_t most_kept_ = 0;
 };
 
 std::string numbered_bytes(size_t size) {
@@ -178,6 +184,85 @@ TEST(TempFileSpool, KeepsBytesAndLetsGoOfThem) {
   char three[3];
   ASSERT_EQ(spool.read_at(0, three, 3), 3);
   EXPECT_EQ(std::string(three, 3), "xyz");
+}
+
+std::string event(const std::string& time, const std::string& rest = "") {
+  return "EQP " + time + " MOTOR RUN OK" + rest + "\n";
+}
+
+/// The report of a scan of `source` with --gap's form.
+std::string report_of(LogSource* source, size_t buffer_size, bool* complete) {
+  LogReader reader(source, buffer_size);
+  std::string report;
+  {
+    ReportBuffer buffer([&](std::string_view text) { report += text; });
+    ScanOptions options;
+    options.show_gap = true;
+    *complete = scan_log(&reader, 30, &buffer, options);
+  }
+  return report;
+}
+
+TEST(ScanThroughAStream, ReportsWhatTheSameLogReportsFromAFile) {
+  const std::string x = " " + numbered_bytes(150);
+  const std::string logs[] = {
+      // Long lines reported and not, one after the other, with CR LF.
+      event("10:00:00'000") + event("10:01:00'000", x) + event("10:01:10'000", x + "\r") +
+          event("10:02:00'000", x + x) + event("10:03:00'000"),
+      // A long line cut short by Ctrl-Z, a long last line without a line feed.
+      event("10:00:00'000") + event("10:01:00'000", x + "\x1a" + x),
+      event("10:00:00'000") + event("10:01:00'000") + "EQP 10:02:00'000 MOTOR RUN OK" + x,
+      // A CR at the end of one part of a long line and its LF in the next.
+      event("10:00:00'000") + "EQP 10:01:00'000 MOTOR RUN OK" + std::string(98, 'y') + "\r\n" +
+          event("10:02:00'000"),
+  };
+  for (const std::string& log : logs) {
+    for (size_t buffer_size : {size_t{2}, size_t{5}, size_t{16}, size_t{64}, size_t{100}}) {
+      MemorySource file(log);
+      bool file_complete = false;
+      const std::string expected = report_of(&file, buffer_size, &file_complete);
+      ASSERT_TRUE(file_complete);
+      for (size_t read_limit : {size_t{1}, size_t{3}, size_t{64}, size_t{100000}}) {
+        SCOPED_TRACE(testing::Message() << "buffer " << buffer_size << ", reads of " << read_limit
+                                        << ", log of " << log.size());
+        StringStream stream(log, read_limit);
+        StringSpool spool;
+        StreamSource source(&stream, &spool);
+        bool complete = false;
+        EXPECT_EQ(report_of(&source, buffer_size, &complete), expected);
+        EXPECT_TRUE(complete);
+        // Only a line that fills the buffer is kept, and only while it is
+        // read: at most that line and what the reader took in after it.
+        EXPECT_LE(spool.most_kept(), 2 * x.size() + 40 + buffer_size);
+      }
+    }
+  }
+}
+
+TEST(ScanThroughAStream, KeepsNothingForLinesThatFitTheBuffer) {
+  std::string log;
+  for (int i = 0; i < 2000; ++i)
+    log += event("10:00:" + std::to_string(10 + i % 50) + "'000");
+  StringStream stream(log, 333);
+  StringSpool spool;
+  StreamSource source(&stream, &spool);
+  bool complete = false;
+  report_of(&source, 64, &complete);
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(spool.most_kept(), 0u);
+}
+
+TEST(ScanThroughAStream, AFullSpoolIsAReadError) {
+  const std::string log = event("10:00:00'000") +
+                          event("10:01:00'000", " " + numbered_bytes(1000)) + event("10:02:00'000");
+  StringStream stream(log, 100);
+  StringSpool spool;
+  spool.room_ = 500;
+  StreamSource source(&stream, &spool);
+  bool complete = true;
+  const std::string report = report_of(&source, 64, &complete);
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(report.find("10:02:00"), std::string::npos) << report;
 }
 
 }  // namespace
