@@ -18,29 +18,19 @@ constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 
-/// Standard output, which remembers whether a write has failed.
-class ReportOutput {
- public:
-  void write(std::string_view text) {
-    if (failed_) return;
-    failed_ = std::fwrite(text.data(), 1, text.size(), stdout) != text.size();
-  }
-  /// Flushes it; false if anything written was lost.
-  bool finish() {
-    failed_ |= std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-    return !failed_;
-  }
-  bool failed() const { return failed_; }
+bool write_to_stdout(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
 
- private:
-  bool failed_ = false;
-};
+/// Makes what was written to standard output reach it; false where any of it
+/// was lost.
+bool finish_stdout() {
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
 
 /// Writes `text` as the whole output of the run.
 int write_text(const std::string& text) {
-  ReportOutput out;
-  out.write(text);
-  if (out.finish()) return kExitLogRead;
+  if (write_to_stdout(text) && finish_stdout()) return kExitLogRead;
   std::fputs(kCannotWrite, stderr);
   return kExitFailed;
 }
@@ -72,15 +62,12 @@ int run_with_arguments(const std::vector<std::string>& args) {
   }
 
   LogReader log(source);
-  ReportOutput out;
-  bool complete;
-  {
-    ReportBuffer report([&out](std::string_view text) { out.write(text); });
-    ScanOptions options;
-    options.show_gap = line.show_gap;
-    complete = scan_log(&log, line.threshold_seconds, &report, options);
-  }
-  if (!out.finish()) {
+  ReportBuffer report(write_to_stdout);
+  ScanOptions options;
+  options.show_gap = line.show_gap;
+  const bool complete = scan_log(&log, line.threshold_seconds, &report, options);
+  report.flush();
+  if (report.failed() || !finish_stdout()) {
     std::fputs(kCannotWrite, stderr);
     return kExitFailed;
   }

@@ -65,6 +65,12 @@ enum class LogAt {
 
 enum class Only { kAny, kPosix, kWindows };
 
+enum class Output {
+  kFile,    ///< standard output is a file, read back afterwards
+  kFull,    ///< standard output is /dev/full: every write fails, as on a full disk
+  kClosed,  ///< standard output is closed
+};
+
 struct ArgCase {
   const char* name;
   std::vector<std::string> args;
@@ -74,6 +80,7 @@ struct ArgCase {
   std::string err = "";
   LogAt at = LogAt::kDayPath;
   Only only = Only::kAny;
+  Output output = Output::kFile;
 };
 
 void PrintTo(const ArgCase& c, std::ostream* os) {
@@ -200,6 +207,44 @@ std::vector<ArgCase> cases() {
        LogAt::kDayPath,
        Only::kPosix},
       {"Version", {"--version"}, log30, std::string("gap_report ") + GAP_REPORT_VERSION + "\n"},
+
+      // The report cannot be written.
+      {"FullDisk",
+       {"261221", "30"},
+       log30,
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFull},
+      {"FullDiskWithAPipedLog",
+       {"--log", "-", "30"},
+       log30,
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kPipe,
+       Only::kAny,
+       Output::kFull},
+      {"ClosedStandardOutput",
+       {"--gap", "261221", "30"},
+       log30,
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kClosed},
+      {"HelpToAClosedStandardOutput",
+       {"--help"},
+       log30,
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kClosed},
 
       // Usage errors: nothing is read and nothing reported.
       {"UnknownOption",
@@ -386,13 +431,16 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
 
   std::vector<std::string> command = program_command();
   command.insert(command.end(), c.args.begin(), c.args.end());
-  pid_t pid = start_program(command, work, input, root.path() / "stdout", root.path() / "stderr");
+  fs::path out_path = root.path() / "stdout";
+  if (c.output == Output::kFull) out_path = "/dev/full";
+  if (c.output == Output::kClosed) out_path.clear();
+  pid_t pid = start_program(command, work, input, out_path, root.path() / "stderr");
   Outcome run;
   run.status = wait_for_exit(pid, kRunLimit);
   if (pipe) {
     EXPECT_EQ(pipe->finish(), "");
   }
-  run.out = read_file(root.path() / "stdout");
+  if (c.output == Output::kFile) run.out = read_file(root.path() / "stdout");
   run.err = read_file(root.path() / "stderr");
   EXPECT_EQ(describe_end(run.status), "exit status " + std::to_string(c.status));
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out), run.out);
@@ -468,22 +516,6 @@ TEST(ArgumentModePipe, ReportsALineOfHundredsOfMiBWholeFromAPipe) {
     if (at < kFillerSize) return static_cast<char>('a' + at % 23);
     return after[at - kFillerSize];
   }));
-}
-
-TEST(ArgumentModeOutput, AFullDiskIsAFailure) {
-  if (windows_program()) GTEST_SKIP() << "/dev/full is a POSIX device";
-  TempDir root;
-  const fs::path work = root.path() / "work";
-  fs::create_directory(work);
-  write_file(day_log_path(work), ev("10:00:00'000") + ev("10:01:00'000"));
-  write_file(root.path() / "stdin", "");
-  std::vector<std::string> command = program_command();
-  for (const char* arg : {"261221", "30"})
-    command.push_back(arg);
-  pid_t pid =
-      start_program(command, work, root.path() / "stdin", "/dev/full", root.path() / "stderr");
-  EXPECT_EQ(describe_end(wait_for_exit(pid, kRunLimit)), "exit status 1");
-  EXPECT_PRED_FORMAT2(same_bytes, std::string(kCannotWrite), read_file(root.path() / "stderr"));
 }
 
 }  // namespace

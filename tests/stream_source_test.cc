@@ -195,7 +195,10 @@ std::string report_of(LogSource* source, size_t buffer_size, bool* complete) {
   LogReader reader(source, buffer_size);
   std::string report;
   {
-    ReportBuffer buffer([&](std::string_view text) { report += text; });
+    ReportBuffer buffer([&](std::string_view text) {
+      report += text;
+      return true;
+    });
     ScanOptions options;
     options.show_gap = true;
     *complete = scan_log(&reader, 30, &buffer, options);
