@@ -265,7 +265,12 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
     int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
                                           static_cast<uint32_t>(previous_stamp_ms));
     if (gap_ms > quiet_ms && previous_stamp_ms != 0 && !entry.tail_word_2_is("START")) {
-      if (options.show_gap) report->write(format_gap(gap_ms) + "\t");
+      if (options.show_gap) {
+        char gap[kMaxGapText + 1];
+        size_t size = write_gap(gap_ms, gap);
+        gap[size] = '\t';
+        report->write(std::string_view(gap, size + 1));
+      }
       if (piece.whole) {
         static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
         report->write_loadable(piece.text);
