@@ -249,12 +249,15 @@ void ReportBuffer::write_large(std::string_view text) {
   used_ = text.size();
 }
 
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
-              const ScanOptions& options) {
+// Not inlined into run_gap_report: there the compiler allots the scan loop's
+// registers worse (about 20% more instructions a line at threshold 0).
+__attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
+                                        ReportBuffer* report, const ScanOptions& options) {
   // Exact: a float times 1000 always fits a double.
   const double threshold_ms = static_cast<double>(threshold_seconds) * 1000.0;
   const int64_t quiet_ms = largest_quiet_gap_ms(threshold_ms);
   const auto write = [report](std::string_view text) { report->write(text); };
+  const bool show_gap = options.show_gap;
   CarriedEntry entry;
   int32_t previous_stamp_ms = 0;  // 0: no line before
   Piece piece;
@@ -265,7 +268,7 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
     int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
                                           static_cast<uint32_t>(previous_stamp_ms));
     if (gap_ms > quiet_ms && previous_stamp_ms != 0 && !entry.tail_word_2_is("START")) {
-      if (options.show_gap) {
+      if (show_gap) {
         char gap[kMaxGapText + 1];
         size_t size = write_gap(gap_ms, gap);
         gap[size] = '\t';
