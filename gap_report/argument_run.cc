@@ -3,13 +3,14 @@
 #include "argument_run.h"
 
 #include <cstdio>
-#include <memory>
 #include <string_view>
 
 #include "command_line.h"
+#include "dialogue.h"
 #include "gap_report.h"
-#include "log_format.h"
+#include "log_reader.h"
 #include "platform.h"
+#include "report_buffer.h"
 #include "stream_source.h"
 
 namespace {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "gap_report.h"
+#include "byte_class.h"
+#include "console.h"
+#include "dialogue.h"
 #include "version.h"
 
 namespace {
@@ -61,10 +63,6 @@ constexpr std::string_view kDayAllowed = "1 to 6 bytes, none of them a blank, '/
 constexpr std::string_view kThresholdAllowed =
     "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
 
-bool is_blank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 /// The answers of a dialogue read from one argument, so that a threshold is
 /// read exactly as the dialogue reads it.
 class ArgumentConsole : public Console {
@@ -86,7 +84,7 @@ class ArgumentConsole : public Console {
 
 bool is_day_code(std::string_view text) {
   for (char c : text) {
-    if (is_blank(c)) return false;
+    if (is_blank(static_cast<unsigned char>(c))) return false;
   }
   return !text.empty() && is_acceptable_day_code(text);
 }
@@ -105,7 +103,7 @@ bool read_threshold(std::string_view text, float* seconds) {
 /// negative numbers, which are refused as thresholds instead.
 bool is_option(std::string_view arg) {
   if (arg.size() < 2 || arg[0] != '-') return false;
-  return !(arg[1] == '.' || (arg[1] >= '0' && arg[1] <= '9'));
+  return !(arg[1] == '.' || is_digit(static_cast<unsigned char>(arg[1])));
 }
 
 const OptionSpec* find_option(std::string_view name) {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "log_format.h"
+#include "log_reader.h"
 #include "stream_source.h"
 
 /// A log file open for reading. The equipment may go on writing it meanwhile:

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "log_format.h"
+#include "log_reader.h"
 
 /// Bytes that can be read once only, in order.
 class ByteStream {

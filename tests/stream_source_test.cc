@@ -11,6 +11,7 @@
 #include "gap_report.h"
 #include "memory_source.h"
 #include "platform.h"
+#include "report_buffer.h"
 
 namespace {
 

@@ -1,18 +1,14 @@
 // Copyright 2026 The gap_report authors.
 //
-// The equipment's day log on the reading side: the reader that hands out one
-// line at a time, the entry a line is parsed into and the line's time stamp.
-//
-// A line reads: a word, the time of day, three more words and anything else,
-//   "EQP 10:20:30'045 MOTOR RUN OK seq=123"
-// with the time written as hours:minutes:seconds'milliseconds.
+// The reader of the equipment's day log: it hands out one line at a time
+// through one fixed buffer, whatever the length of the lines, and does the
+// work of a text-mode read itself.
 
-#ifndef GAP_REPORT_LOG_FORMAT_H_
-#define GAP_REPORT_LOG_FORMAT_H_
+#ifndef GAP_REPORT_LOG_READER_H_
+#define GAP_REPORT_LOG_READER_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -35,43 +31,6 @@ class LogSource {
   }
   /// No byte read so far will be read again.
   virtual void forget_kept() {}
-};
-
-/// A word of a log line, cut to `Capacity` bytes. Any byte but a blank is a
-/// word byte, NUL included.
-template <size_t Capacity>
-struct Word {
-  static_assert(Capacity < 16, "a word is kept in at most 16 bytes");
-  /// Room for `Capacity` bytes and more, so that a word fills 8 or 16 bytes
-  /// with its size and the parser can copy it in one move. Bytes past `size`
-  /// never change what the word reads as.
-  char bytes[Capacity < 8 ? 7 : 15] = {};
-  uint8_t size = 0;
-
-  std::string_view view() const { return std::string_view(bytes, size); }
-  bool operator==(std::string_view other) const {
-    if (other.size() > Capacity) return false;
-    // All of `other`'s bytes are compared, with no branch between them: words
-    // that share their length and first letters with it are common.
-    bool same = size == other.size();
-    for (size_t i = 0; i < other.size(); ++i)
-      same &= bytes[i] == other[i];
-    return same;
-  }
-  bool operator!=(std::string_view other) const { return !(*this == other); }
-};
-
-/// The fields of a parsed line. One entry is carried through a whole scan:
-/// a line overwrites only the fields it supplies.
-struct LogEntry {
-  Word<11> first_word;
-  int32_t hour = 0;
-  int32_t minute = 0;
-  int32_t second = 0;
-  int32_t millisecond = 0;
-  Word<7> tail_word_1;
-  Word<11> tail_word_2;  ///< "START" on the equipment's start events.
-  Word<7> tail_word_3;
 };
 
 /// One line of the log: its bytes up to and including the line feed, or up to
@@ -159,58 +118,4 @@ inline bool read_piece(LogReader* log, Piece* piece) {
   return log->next(piece);
 }
 
-/// Updates `entry` from a line held whole in memory.
-void parse_piece(std::string_view piece, LogEntry* entry);
-
-/// The same, byte by byte: no fast path for lines of the usual shape. For
-/// checking that one.
-void parse_piece_bytewise(std::string_view piece, LogEntry* entry);
-
-/// The entry's time of day in milliseconds. No field's range is checked; the
-/// sum wraps around in 32 bits.
-inline int32_t compute_stamp(const LogEntry& entry) {
-  uint32_t ms =
-      static_cast<uint32_t>(entry.hour) * 3600000u + static_cast<uint32_t>(entry.minute) * 60000u +
-      static_cast<uint32_t>(entry.second) * 1000u + static_cast<uint32_t>(entry.millisecond);
-  return static_cast<int32_t>(ms);
-}
-
-/// The entry carried through a scan of the log. A scan reads the time and
-/// tail_word_2 of every line but no other word, so the other three words of a
-/// line of the usual shape are not cut out when it is parsed: its first bytes
-/// are kept, and those words are cut from them when the whole entry is read,
-/// or before a line of another shape updates it.
-class CarriedEntry {
- public:
-  /// The entry, its words brought up to date.
-  const LogEntry& get() {
-    if (words_pending_) cut_pending_words();
-    return entry_;
-  }
-  /// Whether `tail_word_2`, which is never pending, equals `word`.
-  bool tail_word_2_is(std::string_view word) const { return entry_.tail_word_2 == word; }
-
- private:
-  friend void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
-  friend int32_t compute_stamp(const CarriedEntry& entry);
-  void cut_pending_words();
-
-  LogEntry entry_;        ///< Up to date but for the pending words.
-  int32_t stamp_ms_ = 0;  ///< compute_stamp(entry_), kept as the time changes.
-  bool words_pending_ = false;
-  uint64_t pending_blanks_ = 0;  ///< The blanks among the first 64 kept bytes.
-
-  /// The first 64 bytes of the last line of the usual shape, and zeros the
-  /// words may be loaded past.
-  unsigned char pending_line_[kPieceReach] = {};
-};
-
-/// Updates `entry` from `piece`, reading a line that is not whole to its end.
-void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
-
-/// The entry's time of day in milliseconds.
-inline int32_t compute_stamp(const CarriedEntry& entry) {
-  return entry.stamp_ms_;
-}
-
-#endif  // GAP_REPORT_LOG_FORMAT_H_
+#endif  // GAP_REPORT_LOG_READER_H_
