@@ -2,8 +2,10 @@
 //
 // Fuzzes the log reader, the line parser and the gap scan against a plain
 // rendering of the same rule that splits the log in memory, one line at a
-// time, with no reader and no buffer boundaries; and the timeline gathered by
-// the scan, and its page, against the lines and the report.
+// time, with no reader and no buffer boundaries. The scan also runs once on
+// the log read as a stream that cannot go back (a pipe), with the silences
+// written before the lines; and once for the timeline, which it and its page
+// are checked against the lines and the report.
 //
 // The input is a 6-byte header and the log:
 //   byte 0, 1  the reader's buffer size: 2 + byte0 % 64 while bit 7 of byte 1
@@ -35,9 +37,11 @@
 #include "carried_entry.h"
 #include "day_timeline.h"
 #include "fuzz_check.h"
+#include "gap_format.h"
 #include "gap_report.h"
 #include "log_reader.h"
 #include "report_buffer.h"
+#include "stream_source.h"
 #include "timeline_observer.h"
 #include "timeline_page.h"
 #include "usual_line.h"
@@ -128,6 +132,41 @@ class MemorySource : public LogSource {
   bool failed_ = false;
 };
 
+/// A source's bytes read once, in order, in the source's own short reads: a
+/// pipe.
+class SourceStream : public ByteStream {
+ public:
+  explicit SourceStream(LogSource* source) : source_(source) {}
+  HARNESS_ONLY int64_t read(char* buffer, size_t size) override {
+    int64_t got = source_->read_at(next_, buffer, size);
+    if (got > 0) next_ += static_cast<uint64_t>(got);
+    return got;
+  }
+
+ private:
+  LogSource* source_;
+  uint64_t next_ = 0;
+};
+
+/// A spool held in memory.
+class MemorySpool : public Spool {
+ public:
+  HARNESS_ONLY bool append(const char* bytes, size_t size) override {
+    kept_.append(bytes, size);
+    return true;
+  }
+  HARNESS_ONLY int64_t read_at(uint64_t offset, char* buffer, size_t size) override {
+    if (offset >= kept_.size()) return 0;
+    size_t n = std::min<uint64_t>(size, kept_.size() - offset);
+    std::memcpy(buffer, kept_.data() + offset, n);
+    return static_cast<int64_t>(n);
+  }
+  void clear() override { kept_.clear(); }
+
+ private:
+  std::string kept_;
+};
+
 /// The raw bytes cut at the first Ctrl-Z.
 std::string_view cut_at_ctrl_z(std::string_view raw) {
   return raw.substr(0, std::min(raw.find(kCtrlZ), raw.size()));
@@ -171,9 +210,9 @@ bool same_entry(const LogEntry& a, const LogEntry& b) {
 /// time is not "START" and it comes more than the threshold after that stamp, the
 /// difference taken in 32 bits.
 std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds,
-                            size_t* reported) {
+                            bool show_gap = false, size_t* reported = nullptr) {
   std::string report;
-  *reported = 0;
+  size_t count = 0;
   LogEntry entry;
   int32_t previous = 0;
   for (std::string_view line : lines) {
@@ -183,11 +222,13 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
         static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(previous));
     if (previous != 0 && entry.tail_word_2.view() != "START" &&
         static_cast<double>(gap) > static_cast<double>(threshold_seconds) * 1000.0) {
+      if (show_gap) report += format_gap(gap) + "\t";
       report += line;
-      ++*reported;
+      ++count;
     }
     previous = stamp;
   }
+  if (reported != nullptr) *reported = count;
   return report;
 }
 
@@ -254,8 +295,8 @@ bool whole_lines_on_error() {
   return on;
 }
 
-std::string scan(MemorySource* source, size_t buffer_size, float threshold_seconds, bool* complete,
-                 DayTimeline* timeline = nullptr) {
+std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds, bool* complete,
+                 const ScanOptions& options = ScanOptions(), DayTimeline* timeline = nullptr) {
   std::string output;
   LogReader log(source, buffer_size);
   {
@@ -264,10 +305,10 @@ std::string scan(MemorySource* source, size_t buffer_size, float threshold_secon
       return true;
     });
     if (timeline == nullptr) {
-      *complete = scan_log(&log, threshold_seconds, &report);
+      *complete = scan_log(&log, threshold_seconds, &report, options);
     } else {
       TimelineObserver observer(timeline);
-      *complete = scan_log(&log, threshold_seconds, &report, &observer);
+      *complete = scan_log(&log, threshold_seconds, &report, options, &observer);
     }
   }
   return output;
@@ -334,7 +375,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = text_mode_view(raw);
   const std::vector<std::string_view> lines = split_lines(text);
   size_t reported = 0;
-  const std::string expected = expected_report(lines, threshold_seconds, &reported);
+  const std::string expected = expected_report(lines, threshold_seconds, false, &reported);
 
   {
     MemorySource source(raw, mode, seed, 0);
@@ -353,9 +394,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   {
     MemorySource source(raw, mode, seed, 0);
+    SourceStream pipe(&source);
+    MemorySpool spool;
+    StreamSource stream(&pipe, &spool);
+    ScanOptions options;
+    options.show_gap = true;
+    bool complete = false;
+    std::string got = scan(&stream, buffer_size, threshold_seconds, &complete, options);
+    check(complete, "scan_log reported a read error on a stream with none");
+    check(got == expected_report(lines, threshold_seconds, true),
+          "the report of a stream, with its gaps, differs from the line-by-line rule");
+  }
+
+  {
+    MemorySource source(raw, mode, seed, 0);
     bool complete = false;
     DayTimeline timeline;
-    std::string got = scan(&source, buffer_size, threshold_seconds, &complete, &timeline);
+    std::string got =
+        scan(&source, buffer_size, threshold_seconds, &complete, ScanOptions(), &timeline);
     check(complete && got == expected, "watched for the timeline, the scan reports otherwise");
     check_timeline(timeline, lines.size(), reported);
   }

@@ -24,6 +24,13 @@ struct QuietObserver {
   void silence(int32_t /*start_ms*/, int32_t /*end_ms*/, const Piece&) {}
 };
 
+/// How a scan writes the lines it reports.
+struct ScanOptions {
+  /// Each line comes after the length of the silence before it, as
+  /// format_gap() writes it, and a tab.
+  bool show_gap = false;
+};
+
 /// Reads the whole log and writes each line that follows a gap of more than
 /// `threshold_seconds`, leaving out start events, the first line and lines
 /// after one stamped 00:00:00'000, and tells `observer` of each line. Returns
@@ -36,12 +43,14 @@ struct QuietObserver {
 // callgrind).
 template <typename Observer>
 __attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
-                                        ReportBuffer* report, Observer* observer);
+                                        ReportBuffer* report, const ScanOptions& options,
+                                        Observer* observer);
 
 /// The same with nothing told.
-inline bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
+inline bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
+                     const ScanOptions& options = ScanOptions()) {
   QuietObserver quiet;
-  return scan_log(log, threshold_seconds, report, &quiet);
+  return scan_log(log, threshold_seconds, report, options, &quiet);
 }
 
 /// The program: the dialogue, the scan and the pause. Always returns 0. When

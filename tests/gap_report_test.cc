@@ -40,7 +40,7 @@ ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_siz
       result.complete = scan_log(&reader, threshold_seconds, &report);
     } else {
       TimelineObserver observer(timeline);
-      result.complete = scan_log(&reader, threshold_seconds, &report, &observer);
+      result.complete = scan_log(&reader, threshold_seconds, &report, ScanOptions(), &observer);
     }
   }
   return result;

@@ -92,7 +92,7 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
     LogReader reader(&source);
     ReportBuffer report([](std::string_view) { return true; });
     TimelineObserver observer(&timeline);
-    ASSERT_TRUE(scan_log(&reader, 30, &report, &observer));
+    ASSERT_TRUE(scan_log(&reader, 30, &report, ScanOptions(), &observer));
   }
   const fs::path out = fs::current_path() / "timeline_browser";
   fs::create_directories(out);
