@@ -3,21 +3,26 @@
 #include "argument_run.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "command_line.h"
+#include "day_timeline.h"
 #include "dialogue.h"
 #include "gap_report.h"
 #include "log_reader.h"
 #include "platform.h"
 #include "report_buffer.h"
 #include "stream_source.h"
+#include "timeline_observer.h"
+#include "timeline_page.h"
 
 namespace {
 
 constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
+constexpr char kCannotWritePage[] = "Can not write the page !!\n";
 
 bool write_to_stdout(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
@@ -66,15 +71,38 @@ int run_with_arguments(const std::vector<std::string>& args) {
   ReportBuffer report(write_to_stdout);
   ScanOptions options;
   options.show_gap = line.show_gap;
-  const bool complete = scan_log(&log, line.threshold_seconds, &report, options);
+  // Without --html the scan tells nothing and runs as fast as ever.
+  std::optional<DayTimeline> timeline;
+  bool complete;
+  if (line.html_path) {
+    timeline.emplace();
+    TimelineObserver observer(&*timeline);
+    complete = scan_log(&log, line.threshold_seconds, &report, options, &observer);
+  } else {
+    complete = scan_log(&log, line.threshold_seconds, &report, options);
+  }
   report.flush();
   if (report.failed() || !finish_stdout()) {
     std::fputs(kCannotWrite, stderr);
     return kExitFailed;
   }
+  int status = kExitLogRead;
   if (!complete) {
     std::fputs(kCannotRead, stderr);
-    return kExitFailed;
+    status = kExitFailed;
   }
-  return kExitLogRead;
+  if (timeline) {
+    PageHeading heading;
+    heading.log_path = !line.log_path                         ? build_log_path(line.day_code)
+                       : *line.log_path == kStandardInputPath ? "standard input"
+                                                              : *line.log_path;
+    heading.day_code = line.day_code;
+    heading.threshold_seconds = line.threshold_seconds;
+    heading.read_error = !complete;
+    if (!write_timeline_page_file(*line.html_path, heading, *timeline)) {
+      std::fputs(kCannotWritePage, stderr);
+      status = kExitFailed;
+    }
+  }
+  return status;
 }

@@ -47,6 +47,25 @@ constexpr OptionSpec kOptions[] = {
        line->show_gap = true;
        return true;
      }},
+    {"--html", "", "FILE",
+     "also write the log's timeline into FILE: one HTML page, which\n"
+     "any browser opens without a network, with the lines per minute\n"
+     "and each silence drawn over the day, and the longest 1,000\n"
+     "silences listed",
+     [](std::string_view value, CommandLine* line, std::string* error) {
+       if (line->html_path) {
+         *error = "option --html is given twice; one page is written";
+         return false;
+       }
+       if (value.empty() || value == kStandardInputPath) {
+         *error =
+             "option --html needs a FILE to write the page into; standard output holds "
+             "the report";
+         return false;
+       }
+       line->html_path = std::string(value);
+       return true;
+     }},
     {"--help", "-h", "", "write this help and end",
      [](std::string_view, CommandLine* line, std::string*) {
        line->action = CommandLine::Action::kHelp;
@@ -240,7 +259,8 @@ std::string help_text(bool slash_help) {
       "\n"
       "exit status:\n"
       "  0  the whole log was read, whether or not a line was reported\n"
-      "  1  the log could not be opened or read, or the report could not be written\n"
+      "  1  the log could not be opened or read, or the report or the page could not\n"
+      "     be written\n"
       "  2  the command line was refused\n";
   return text;
 }

@@ -17,7 +17,7 @@
 /// The exit statuses of a run started with arguments.
 enum ExitStatus {
   kExitLogRead = 0,     ///< the whole log was read, whether or not a line was reported
-  kExitFailed = 1,      ///< the log could not be opened or read, or the report not written
+  kExitFailed = 1,      ///< the log could not be opened or read, the report or page not written
   kExitUsageError = 2,  ///< the command line was refused
 };
 
@@ -33,6 +33,8 @@ struct CommandLine {
   /// --gap: the length of the silence before each reported line is written
   /// in front of it.
   bool show_gap = false;
+  /// --html FILE: the timeline page of the log is written into FILE too.
+  std::optional<std::string> html_path;
 };
 
 /// The log path that stands for standard input.

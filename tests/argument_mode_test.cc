@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
+constexpr char kCannotWritePage[] = "Can not write the page !!\n";
 
 constexpr auto kRunLimit = std::chrono::seconds(60);
 /// For the runs that pipe hundreds of MiB through the program.
@@ -81,6 +82,9 @@ struct ArgCase {
   LogAt at = LogAt::kDayPath;
   Only only = Only::kAny;
   Output output = Output::kFile;
+  /// What the page written to page.html in the working folder must hold,
+  /// each a part of it; none when no page is to be there.
+  std::vector<std::string> page = {};
 };
 
 void PrintTo(const ArgCase& c, std::ostream* os) {
@@ -181,6 +185,48 @@ std::vector<ArgCase> cases() {
        LogAt::kPipe},
       {"EmptyPipe", {"--log", "-", "30"}, "", "", 0, "", LogAt::kPipe},
 
+      // --html: the timeline page besides the report, which stays the same.
+      {"PageBesidesTheReport",
+       {"--html", "page.html", "261221", "30"},
+       log30 + "\n",
+       report30,
+       0,
+       "",
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {"<td id=\"log\">./Log/Log[261221]/EQP_LOG261221.log</td>", "<td id=\"day\">261221</td>",
+        "<td id=\"threshold\">30 s</td>", "<td id=\"lines-read\">4</td>",
+        "<td id=\"lines-without-time\">1</td>", "<td id=\"silence-count\">1</td>",
+        "<td class=\"length\">+30.001s</td><td class=\"number\">3</td>"}},
+      {"PageOfAPipedLogWithGaps",
+       {"--gap", "--log", "-", "--html=page.html", "30"},
+       log30 + ev("25:00:00'000"),
+       "+30.001s\t" + report30 + "+14h58m59.999s\t" + ev("25:00:00'000"),
+       0,
+       "",
+       LogAt::kPipe,
+       Only::kAny,
+       Output::kFile,
+       {"<td id=\"log\">standard input</td>", "<td id=\"day\">-</td>",
+        "<td id=\"outside-day\">1</td>", "<tr class=\"silence outside\">"}},
+      {"PageCannotBeWritten",
+       {"--html", "no/such/folder/page.html", "261221", "30"},
+       log30,
+       report30,
+       1,
+       kCannotWritePage},
+      {"PageAfterAReadError",
+       {"--log", "logs/old.log", "--html", "page.html", "30"},
+       "",
+       "",
+       1,
+       kCannotRead,
+       LogAt::kUnreadable,
+       Only::kPosix,
+       Output::kFile,
+       {"<p class=\"note\" id=\"read-error\">", "<td id=\"lines-read\">0</td>"}},
+
       // The log cannot be opened or read.
       {"NoLog", {"261221", "30"}, "", "", 1, kCannotOpen, LogAt::kNone},
       {"NoNamedLog", {"--log", "logs/old.log", "30"}, "", "", 1, kCannotOpen, LogAt::kNone},
@@ -252,7 +298,21 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("unknown option '--threshold'; the options are --log FILE, --gap, --help, --version")},
+       usage("unknown option '--threshold'; the options are --log FILE, --gap, --html FILE, "
+             "--help, --version")},
+      {"PageTwice",
+       {"--html", "a.html", "--html", "b.html", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html is given twice; one page is written")},
+      {"PageToStandardOutput",
+       {"--html", "-", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html needs a FILE to write the page into; standard output holds the "
+             "report")},
       {"SwitchWithAValue",
        {"--gap=1", "261221", "30"},
        log30,
@@ -445,6 +505,14 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
   EXPECT_EQ(describe_end(run.status), "exit status " + std::to_string(c.status));
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out), run.out);
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.err), run.err);
+  const fs::path page_path = work / "page.html";
+  ASSERT_EQ(fs::exists(page_path), !c.page.empty());
+  if (!c.page.empty()) {
+    const std::string page = read_file(page_path);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+    for (const std::string& part : c.page)
+      EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArgumentModeRun, ::testing::ValuesIn(cases()),

@@ -19,6 +19,7 @@ struct Accepted {
   std::optional<std::string> log_path = std::nullopt;
   float threshold_seconds = 0;
   bool show_gap = false;
+  std::optional<std::string> html_path = std::nullopt;
 };
 
 struct ParseCase {
@@ -32,7 +33,7 @@ struct ParseCase {
 TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
-  const std::string options = "--log FILE, --gap, --help, --version";
+  const std::string options = "--log FILE, --gap, --html FILE, --help, --version";
   const ParseCase cases[] = {
       // Accepted lines.
       {"day and threshold", {"261221", "30"}, false, Accepted{Action::kReport, "261221", {}, 30}},
@@ -68,6 +69,14 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        {"--gap", "--log", "-", "5"},
        false,
        Accepted{Action::kReport, "", "-", 5, true}},
+      {"--html FILE",
+       {"--html", "day.html", "261221", "30"},
+       false,
+       Accepted{Action::kReport, "261221", {}, 30, false, "day.html"}},
+      {"--html=FILE with --log and --gap",
+       {"--log", "a.log", "--html=out/a b.html", "--gap", "30"},
+       false,
+       Accepted{Action::kReport, "", "a.log", 30, true, "out/a b.html"}},
       {"--log takes the next argument whatever it is",
        {"--log", "--gap", "5"},
        false,
@@ -117,6 +126,26 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        false,
        std::nullopt,
        "option --log needs a FILE: a path, or - for standard input"},
+      {"--html without its FILE",
+       {"261221", "30", "--html"},
+       false,
+       std::nullopt,
+       "option --html needs a FILE"},
+      {"--html with an empty FILE",
+       {"--html=", "261221", "30"},
+       false,
+       std::nullopt,
+       "option --html needs a FILE to write the page into; standard output holds the report"},
+      {"--html to standard output",
+       {"--html", "-", "261221", "30"},
+       false,
+       std::nullopt,
+       "option --html needs a FILE to write the page into; standard output holds the report"},
+      {"--html twice",
+       {"--html", "a.html", "--html=b.html", "261221", "30"},
+       false,
+       std::nullopt,
+       "option --html is given twice; one page is written"},
       {"--log twice",
        {"--log", "a", "--log", "b", "30"},
        false,
@@ -228,16 +257,19 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
     EXPECT_EQ(line.threshold_seconds, want.threshold_seconds);
     EXPECT_EQ(std::signbit(line.threshold_seconds), std::signbit(want.threshold_seconds));
     EXPECT_EQ(line.show_gap, want.show_gap);
+    EXPECT_EQ(line.html_path, want.html_path);
   }
 }
 
 TEST(ParseCommandLine, ForgetsWhatAnEarlierLineSet) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(parse_command_line({"--gap", "--log", "a", "1"}, false, &line, &error));
+  ASSERT_TRUE(
+      parse_command_line({"--gap", "--log", "a", "--html", "a.html", "1"}, false, &line, &error));
   ASSERT_TRUE(parse_command_line({"261221", "2"}, false, &line, &error));
   EXPECT_FALSE(line.show_gap);
   EXPECT_FALSE(line.log_path);
+  EXPECT_FALSE(line.html_path);
   EXPECT_EQ(line.day_code, "261221");
 }
 
