@@ -307,8 +307,7 @@ std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds,
     if (timeline == nullptr) {
       *complete = scan_log(&log, threshold_seconds, &report, options);
     } else {
-      TimelineObserver observer(timeline);
-      *complete = scan_log(&log, threshold_seconds, &report, options, &observer);
+      *complete = scan_log(&log, threshold_seconds, &report, options, TimelineObserver(timeline));
     }
   }
   return output;

@@ -76,8 +76,8 @@ int run_with_arguments(const std::vector<std::string>& args) {
   bool complete;
   if (line.html_path) {
     timeline.emplace();
-    TimelineObserver observer(&*timeline);
-    complete = scan_log(&log, line.threshold_seconds, &report, options, &observer);
+    complete =
+        scan_log(&log, line.threshold_seconds, &report, options, TimelineObserver(&*timeline));
   } else {
     complete = scan_log(&log, line.threshold_seconds, &report, options);
   }

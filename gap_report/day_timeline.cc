@@ -5,25 +5,27 @@
 #include <algorithm>
 
 void DayTimeline::add_line_to_new_run(int32_t stamp_ms, bool held_time) {
-  uint32_t count = kWithoutTime;
-  if (held_time)
-    count = ::is_within_day(stamp_ms) ? static_cast<uint32_t>(stamp_ms) / 60000u : kOutsideDay;
-  if (count == run_count_) {
-    ++run_lines_;  // another line outside the day, or without a time
+  if (!held_time) {
+    // Counted at once: the run goes on after it.
+    ++lines_by_count_[kWithoutTime];
+    ++lines_before_run_;
     return;
   }
-  lines_by_count_[run_count_] += run_lines_;
-  lines_before_run_ += run_lines_;
-  run_lines_ = 1;
-  run_count_ = count;
-  run_start_ms_ = count < kMinutesPerDay ? count * 60000u : 0;
-  run_span_ms_ = count < kMinutesPerDay ? 60000u : 0;
+  lines_by_count_[run_count_] += run_.lines;
+  lines_before_run_ += run_.lines;
+  const uint32_t ms = static_cast<uint32_t>(stamp_ms);
+  run_count_ = ::is_within_day(stamp_ms) ? ms / 60000u : kOutsideDay;
+  // The stretch of the stamp's minute, which a day's stamps fill whole. The
+  // last stretch of the wrapped stamps is moved down so as not to wrap into
+  // the day.
+  run_.start_ms = std::min(ms / 60000u * 60000u, UINT32_MAX - 60000u + 1);
+  run_.lines = 1;
 }
 
 std::array<uint64_t, kMinutesPerDay> DayTimeline::lines_per_minute() const {
   std::array<uint64_t, kMinutesPerDay> minutes;
   std::copy_n(lines_by_count_.begin(), kMinutesPerDay, minutes.begin());
-  if (run_count_ < kMinutesPerDay) minutes[run_count_] += run_lines_;
+  if (run_count_ < kMinutesPerDay) minutes[run_count_] += run_.lines;
   return minutes;
 }
 

@@ -78,31 +78,32 @@ bool write_gap_before_line(int32_t gap_ms, ReportBuffer* report) {
 
 template <typename Observer>
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
-              const ScanOptions& options, Observer* observer) {
+              const ScanOptions& options, Observer observer) {
   const GapRule rule(threshold_seconds);
   const bool show_gap = options.show_gap;
   CarriedEntry entry;
   int32_t previous_stamp_ms = 0;  // 0: no line before
   Piece piece;
   while (read_piece(log, &piece)) {
-    observer->line_read(piece);
+    observer.line_read(piece);
     const bool held_time = parse_piece(log, &piece, &entry);
     if (log->failed()) break;
     const int32_t stamp_ms = compute_stamp(entry);
-    observer->line_parsed(stamp_ms, held_time);
+    observer.line_parsed(stamp_ms, held_time);
     if (rule.reports(previous_stamp_ms, stamp_ms) && !entry.tail_word_2_is("START")) {
-      observer->silence(previous_stamp_ms, stamp_ms, piece);
+      observer.silence(previous_stamp_ms, stamp_ms, piece);
       if (show_gap && !write_gap_before_line(GapRule::gap_ms(previous_stamp_ms, stamp_ms), report))
         break;
       if (!write_line(log, piece, report)) break;
     }
     previous_stamp_ms = stamp_ms;
   }
+  observer.finish();
   return !log->failed();
 }
 
-template bool scan_log(LogReader*, float, ReportBuffer*, const ScanOptions&, QuietObserver*);
-template bool scan_log(LogReader*, float, ReportBuffer*, const ScanOptions&, TimelineObserver*);
+template bool scan_log(LogReader*, float, ReportBuffer*, const ScanOptions&, QuietObserver);
+template bool scan_log(LogReader*, float, ReportBuffer*, const ScanOptions&, TimelineObserver);
 
 int run_gap_report() {
   StdioConsole console;

@@ -22,6 +22,8 @@ struct QuietObserver {
   void line_parsed(int32_t /*stamp_ms*/, bool /*held_time*/) {}
   /// The line is reported: it follows a silence from `start_ms` to `end_ms`.
   void silence(int32_t /*start_ms*/, int32_t /*end_ms*/, const Piece&) {}
+  /// The scan has ended.
+  void finish() {}
 };
 
 /// How a scan writes the lines it reports.
@@ -35,22 +37,25 @@ struct ScanOptions {
 /// `threshold_seconds`, leaving out start events, the first line and lines
 /// after one stamped 00:00:00'000, and tells `observer` of each line. Returns
 /// false if a read error ended it; it also stops as soon as `report` has
-/// failed. Built for QuietObserver and TimelineObserver.
+/// failed. Built for QuietObserver and TimelineObserver; the observer is taken
+/// by value, so that what it holds can stay in registers, and finished at the
+/// end.
 //
 // Not inlined into its callers: in run_gap_report() the compiler allots the
 // scan loop's registers worse, by as much as the run around it changes (4%
 // more instructions a line at threshold 30 and 2% at threshold 0, by
-// callgrind).
+// callgrind). Everything it calls is inlined into it (flatten): with two
+// instances the compiler would otherwise leave the reader's and the parser's
+// steps as calls, which costs the plain scan 40% more instructions a line.
 template <typename Observer>
-__attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
-                                        ReportBuffer* report, const ScanOptions& options,
-                                        Observer* observer);
+__attribute__((noinline, flatten)) bool scan_log(LogReader* log, float threshold_seconds,
+                                                 ReportBuffer* report, const ScanOptions& options,
+                                                 Observer observer);
 
 /// The same with nothing told.
 inline bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
                      const ScanOptions& options = ScanOptions()) {
-  QuietObserver quiet;
-  return scan_log(log, threshold_seconds, report, options, &quiet);
+  return scan_log(log, threshold_seconds, report, options, QuietObserver());
 }
 
 /// The program: the dialogue, the scan and the pause. Always returns 0. When

@@ -3,6 +3,7 @@
 #include "timeline_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -44,9 +45,16 @@ class PageWriter {
   PageWriter& operator<<(uint64_t number) { return *this << std::to_string(number); }
   /// A coordinate, to a tenth of a unit.
   PageWriter& operator<<(double number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", number);
-    return *this << std::string_view(text);
+    // As "%.1f" writes it, without the cost of snprintf for each of the
+    // thousands of coordinates; they are far from the range of int64_t.
+    const int64_t tenths = std::llround(number * 10);
+    const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : tenths;
+    if (tenths < 0) text_ += '-';
+    text_ += std::to_string(magnitude / 10);
+    text_ += '.';
+    text_ += static_cast<char>('0' + magnitude % 10);
+    if (text_.size() >= kPart) flush();
+    return *this;
   }
 
   void flush() {
@@ -287,11 +295,26 @@ std::string escape_log_text(std::string_view bytes) {
 }
 
 std::string format_stamp(int32_t stamp_ms) {
+  // By hand: the page writes thousands of them, and snprintf is slow.
   const bool negative = stamp_ms < 0;
-  uint32_t ms = negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
-  char text[24];
-  std::snprintf(text, sizeof text, "%s%02u:%02u:%02u'%03u", negative ? "-" : "", ms / 3600000,
-                ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+  const uint32_t ms =
+      negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
+  std::string text = negative ? "-" : "";
+  const uint32_t hours = ms / 3600000;
+  if (hours < 10) text += '0';
+  text += std::to_string(hours);
+  const auto digits = [&text](uint32_t value, int count) {
+    char at[3];
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+      at[i] = static_cast<char>('0' + value % 10);
+    text.append(at, static_cast<size_t>(count));
+  };
+  text += ':';
+  digits(ms / 60000 % 60, 2);
+  text += ':';
+  digits(ms / 1000 % 60, 2);
+  text += '\'';
+  digits(ms % 1000, 3);
   return text;
 }
 

@@ -39,8 +39,8 @@ ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_siz
     if (timeline == nullptr) {
       result.complete = scan_log(&reader, threshold_seconds, &report);
     } else {
-      TimelineObserver observer(timeline);
-      result.complete = scan_log(&reader, threshold_seconds, &report, ScanOptions(), &observer);
+      result.complete =
+          scan_log(&reader, threshold_seconds, &report, ScanOptions(), TimelineObserver(timeline));
     }
   }
   return result;

@@ -91,8 +91,7 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
     MemorySource source(log);
     LogReader reader(&source);
     ReportBuffer report([](std::string_view) { return true; });
-    TimelineObserver observer(&timeline);
-    ASSERT_TRUE(scan_log(&reader, 30, &report, ScanOptions(), &observer));
+    ASSERT_TRUE(scan_log(&reader, 30, &report, ScanOptions(), TimelineObserver(&timeline)));
   }
   const fs::path out = fs::current_path() / "timeline_browser";
   fs::create_directories(out);
