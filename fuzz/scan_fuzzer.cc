@@ -256,7 +256,10 @@ std::string scan(MemorySource* source, size_t buffer_size, float threshold_secon
   std::string output;
   LogReader log(source, buffer_size);
   {
-    ReportBuffer report([&output](std::string_view text) { output += text; });
+    ReportBuffer report([&output](std::string_view text) {
+      output += text;
+      return true;
+    });
     *complete = scan_log(&log, threshold_seconds, &report);
   }
   return output;

@@ -19,6 +19,7 @@ constexpr char kThresholdPrompt[] = "Please input the threshold !! [sec] : ";
 constexpr char kThresholdError[] = "Format Error !\n Please Input again ! [sec] : ";
 constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
+constexpr char kCannotWrite[] = "Can not write the report !!\n";
 
 constexpr size_t kMaxDayCode = 6;
 
@@ -74,11 +75,15 @@ int Console::get() {
 }
 
 void StdioConsole::write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) failed_ = true;
 }
 
 void StdioConsole::flush() {
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0) failed_ = true;
+}
+
+bool StdioConsole::failed() const {
+  return failed_ || std::ferror(stdout);
 }
 
 int StdioConsole::read_byte() {
@@ -97,6 +102,7 @@ std::optional<std::string> ask_day_code(Console* console) {
   bool accepted = true;
   for (;;) {
     console->flush();
+    if (console->failed()) return std::nullopt;
     int c = skip_blanks(console);
     if (c == EOF) {
       if (accepted) return day_code;
@@ -197,6 +203,7 @@ std::optional<float> ask_threshold(Console* console) {
   float threshold_seconds = 1.0f;
   for (;;) {
     console->flush();
+    if (console->failed()) return std::nullopt;
     int c = skip_blanks(console);
     if (c == EOF) {
       if (threshold_seconds < 0) return std::nullopt;
@@ -218,19 +225,23 @@ std::string build_log_path(const std::string& day_code) {
   return "./Log/Log[" + day_code + "]/EQP_LOG" + day_code + ".log";
 }
 
-ReportBuffer::ReportBuffer(std::function<void(std::string_view)> sink)
+ReportBuffer::ReportBuffer(std::function<bool(std::string_view)> sink)
     : sink_(std::move(sink)), buffer_(new char[kCapacity]) {}
+
+void ReportBuffer::hand_on(std::string_view text) {
+  if (!failed_ && !sink_(text)) failed_ = true;
+}
 
 void ReportBuffer::flush() {
   if (used_ == 0) return;
-  sink_(std::string_view(buffer_.get(), used_));
+  hand_on(std::string_view(buffer_.get(), used_));
   used_ = 0;
 }
 
 void ReportBuffer::write_large(std::string_view text) {
   flush();
   if (text.size() >= kCapacity) {
-    sink_(text);
+    hand_on(text);
     return;
   }
   std::memcpy(buffer_.get(), text.data(), text.size());
@@ -258,6 +269,7 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
       } else if (!log->copy(piece, write)) {
         break;
       }
+      if (report->failed()) break;
     }
     previous_stamp_ms = stamp_ms;
   }
@@ -270,23 +282,30 @@ int run_gap_report() {
   std::optional<float> threshold_seconds;
   if (day_code) threshold_seconds = ask_threshold(&console);
   LogFile file;  // open until the end of the run
-  if (!threshold_seconds) {
+  bool report_written = true;
+  if (console.failed()) {
+    // Nothing more can reach the operator.
+  } else if (!threshold_seconds) {
     // The answers ended on a refused one: there is nothing to look for.
     console.write("\n");
   } else if (!file.open(build_log_path(*day_code))) {
     console.write(kCannotOpen);
   } else {
     LogReader log(&file);
-    ReportBuffer report(
-        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+    ReportBuffer report([](std::string_view text) {
+      return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    });
     bool complete = scan_log(&log, *threshold_seconds, &report);
     report.flush();
-    if (!complete) {
-      std::fflush(stdout);
-      std::fputs(kCannotRead, stderr);
-    }
+    console.flush();
+    report_written = !report.failed() && !console.failed();
+    if (!complete && report_written) std::fputs(kCannotRead, stderr);
   }
   console.flush();
+  if (!report_written || console.failed()) {
+    std::fputs(kCannotWrite, stderr);  // where this fails too, nobody can be told
+    return 0;
+  }
   pause_console();
   return 0;
 }

@@ -31,6 +31,8 @@ class Console {
   virtual void write(std::string_view text) = 0;
   /// Makes everything written so far visible.
   virtual void flush() = 0;
+  /// Some text written could not be delivered (a full disk, a closed output).
+  virtual bool failed() const { return false; }
 
  protected:
   virtual int read_byte() = 0;
@@ -44,9 +46,13 @@ class StdioConsole : public Console {
  public:
   void write(std::string_view text) override;
   void flush() override;
+  bool failed() const override;
 
  protected:
   int read_byte() override;
+
+ private:
+  bool failed_ = false;
 };
 
 /// A day code names the folder and file of the day's log. It is accepted when
@@ -54,11 +60,12 @@ class StdioConsole : public Console {
 bool is_acceptable_day_code(std::string_view day_code);
 
 /// Asks for the day until an answer is accepted. Empty when the answers end
-/// while the last one held is refused.
+/// while the last one held is refused, or when the console fails.
 std::optional<std::string> ask_day_code(Console* console);
 
 /// Asks for the threshold in seconds until an answer is accepted. Empty when
-/// the answers end while the last one held is refused.
+/// the answers end while the last one held is refused, or when the console
+/// fails.
 std::optional<float> ask_threshold(Console* console);
 
 /// Takes the longest decimal number that starts here ("-2.5e3", "7", ".5"),
@@ -74,7 +81,9 @@ class ReportBuffer {
  public:
   static constexpr size_t kCapacity = 64 * 1024;
 
-  explicit ReportBuffer(std::function<void(std::string_view)> sink);
+  /// `sink` takes each block on; it returns false when the block could not be
+  /// written, and is not called again after that.
+  explicit ReportBuffer(std::function<bool(std::string_view)> sink);
   ~ReportBuffer() { flush(); }
 
   void write(std::string_view text) {
@@ -104,20 +113,28 @@ class ReportBuffer {
 
   void flush();
 
+  /// A block could not be written: the report is incomplete.
+  bool failed() const { return failed_; }
+
  private:
   void write_large(std::string_view text);
+  void hand_on(std::string_view text);
 
-  std::function<void(std::string_view)> sink_;
+  std::function<bool(std::string_view)> sink_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
+  bool failed_ = false;
 };
 
 /// Reads the whole log and writes each line that follows a gap of more than
 /// `threshold_seconds`, leaving out start events, the first line and lines
-/// after one stamped 00:00:00'000. Returns false if a read error ended it.
+/// after one stamped 00:00:00'000. Returns false if a read error ended it; it
+/// also stops as soon as `report` has failed.
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report);
 
-/// The program: the dialogue, the scan and the pause. Always returns 0.
+/// The program: the dialogue, the scan and the pause. Always returns 0. When
+/// the dialogue or the report cannot be written, it says so on standard error
+/// and ends at once, without the pause.
 int run_gap_report();
 
 #endif  // GAP_REPORT_GAP_REPORT_H_

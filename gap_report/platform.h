@@ -22,7 +22,9 @@ class LogFile : public LogSource {
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
-  /// Opens `path` for reading. A folder counts as a file that cannot be opened.
+  /// Opens `path` for reading, without waiting. Anything but a regular file
+  /// (a folder, a FIFO, a device, a socket) counts as a file that cannot be
+  /// opened.
   bool open(const std::string& path);
 
   int64_t read_at(uint64_t offset, char* buffer, size_t size) override;

@@ -158,6 +158,19 @@ TEST(AskThreshold, EndsOnEndlessRubbish) {
   EXPECT_LE(console.reads_past_end(), 2);
 }
 
+TEST(Dialogue, StopsAskingOnceTheConsoleFails) {
+  // Nobody can see a prompt, so no answer is taken for one.
+  StringConsole day_console("261221 30\n");
+  day_console.fail_writes();
+  EXPECT_EQ(ask_day_code(&day_console), std::nullopt);
+  EXPECT_EQ(day_console.answers_read(), 0u);
+
+  StringConsole threshold_console("-1 30\n");
+  threshold_console.fail_writes();
+  EXPECT_EQ(ask_threshold(&threshold_console), std::nullopt);
+  EXPECT_EQ(threshold_console.answers_read(), 0u);
+}
+
 TEST(BuildLogPath, PutsTheDayInFolderAndFile) {
   EXPECT_EQ(build_log_path("261221"), "./Log/Log[261221]/EQP_LOG261221.log");
   EXPECT_EQ(build_log_path(""), "./Log/Log[]/EQP_LOG.log");

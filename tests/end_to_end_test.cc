@@ -13,6 +13,9 @@
 //                          the POSIX stand-in's line and its LF
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +44,7 @@ constexpr char kThresholdPrompt[] = "Please input the threshold !! [sec] : ";
 constexpr char kThresholdError[] = "Format Error !\n Please Input again ! [sec] : ";
 constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
+constexpr char kCannotWrite[] = "Can not write the report !!\n";
 constexpr char kPosixPause[] = "Press any key to continue . . . \n";
 
 constexpr auto kRunLimit = std::chrono::seconds(60);
@@ -131,6 +135,15 @@ enum class LogKind {
   kNone,        ///< nothing at the log's path, not even its folder
   kFolder,      ///< a folder where the log should be
   kUnreadable,  ///< opens, but every read fails
+  kFifo,        ///< a FIFO that nobody writes
+  kEndless,     ///< a link to /dev/zero: a device that never ends
+  kSocket,      ///< a listening local socket
+};
+
+enum class Output {
+  kFile,    ///< standard output is a file, read back afterwards
+  kFull,    ///< standard output is /dev/full: every write fails, as on a full disk
+  kClosed,  ///< standard output is closed
 };
 
 struct Case {
@@ -143,6 +156,7 @@ struct Case {
   std::string err = "";
   /// Needs something only the POSIX build does.
   bool posix_only = false;
+  Output output = Output::kFile;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -224,6 +238,15 @@ std::vector<Case> cases() {
       {"FolderAtTheLogsPath", "261221 30\n", "", PT + kCannotOpen, "261221", LogKind::kFolder},
       {"EmptyLog", "261221 30\n", "", PT},
       {"ReadError", "261221 30\n", "", PT, "261221", LogKind::kUnreadable, kCannotRead, true},
+      {"FifoAtTheLogsPath", "261221 30\n", "", PT + kCannotOpen, "261221", LogKind::kFifo},
+      {"DeviceAtTheLogsPath", "261221 30\n", "", PT + kCannotOpen, "261221", LogKind::kEndless},
+      {"SocketAtTheLogsPath", "261221 30\n", "", PT + kCannotOpen, "261221", LogKind::kSocket},
+
+      // Where the report cannot be written: one line on standard error, no pause.
+      {"FullDisk", "261221 30\n", log30, "", "261221", LogKind::kFile, kCannotWrite, false,
+       Output::kFull},
+      {"ClosedStandardOutput", "261221 30\n", log30, "", "261221", LogKind::kFile, kCannotWrite,
+       false, Output::kClosed},
 
       // Which lines are reported.
       {"OnlyOneLine", "261221 0\n", ev("10:00:00'000"), PT},
@@ -302,15 +325,32 @@ struct Outcome {
 };
 
 /// Runs the program in `root`/work on `input` and waits for it.
-Outcome run_in(const fs::path& root, const std::string& input) {
+Outcome run_in(const fs::path& root, const std::string& input, Output output = Output::kFile) {
   write_file(root / "stdin", input);
-  pid_t pid = start_program(program_command(), root / "work", root / "stdin", root / "stdout",
-                            root / "stderr");
+  fs::path out_path = root / "stdout";
+  if (output == Output::kFull) out_path = "/dev/full";
+  if (output == Output::kClosed) out_path.clear();
+  pid_t pid =
+      start_program(program_command(), root / "work", root / "stdin", out_path, root / "stderr");
   Outcome outcome;
   outcome.status = wait_for_exit(pid, kRunLimit);
-  outcome.out = read_file(root / "stdout");
+  if (output == Output::kFile) outcome.out = read_file(root / "stdout");
   outcome.err = read_file(root / "stderr");
   return outcome;
+}
+
+/// A local socket bound at `path` and listening; the caller closes it.
+int listening_socket(const fs::path& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw_errno("socket");
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  if (name.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long");
+  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 1) != 0)
+    throw_errno("bind " + name);
+  return fd;
 }
 
 class GapReportRun : public ::testing::TestWithParam<Case> {};
@@ -325,6 +365,7 @@ TEST_P(GapReportRun, WritesExactlyTheExpectedBytes) {
   const fs::path work = root.path() / "work";
   fs::create_directory(work);
   const fs::path log = log_path(work, c.day);
+  int socket_fd = -1;
   switch (c.kind) {
     case LogKind::kFile:
       write_file(log, c.log);
@@ -338,11 +379,26 @@ TEST_P(GapReportRun, WritesExactlyTheExpectedBytes) {
       fs::create_directories(log.parent_path());
       fs::create_symlink("/proc/self/mem", log);
       break;
+    case LogKind::kFifo:
+      fs::create_directories(log.parent_path());
+      if (mkfifo(log.c_str(), 0644) != 0) throw_errno("mkfifo");
+      break;
+    case LogKind::kEndless:
+      fs::create_directories(log.parent_path());
+      fs::create_symlink("/dev/zero", log);
+      break;
+    case LogKind::kSocket:
+      fs::create_directories(log.parent_path());
+      socket_fd = listening_socket(log);
+      break;
   }
 
-  Outcome run = run_in(root.path(), c.input);
+  Outcome run = run_in(root.path(), c.input, c.output);
+  if (socket_fd >= 0) close(socket_fd);
   EXPECT_EQ(describe_end(run.status), "exit status 0");
-  EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out) + pause_text(), run.out);
+  // The pause is only written after a report that reached standard output.
+  const std::string pause = c.output == Output::kFile ? pause_text() : "";
+  EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out) + pause, run.out);
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.err), run.err);
 }
 

@@ -21,8 +21,15 @@ class MemorySource : public LogSource {
   void limit_reads_to(size_t size) { read_limit_ = size; }
   /// Reads that reach `offset` fail.
   void fail_from(uint64_t offset) { fail_from_ = offset; }
+  /// After `reads` more reads the log is cut to `size` bytes, as a file that
+  /// shrinks while it is read.
+  void cut_after(int reads, size_t size) {
+    reads_before_cut_ = reads;
+    cut_size_ = size;
+  }
 
   int64_t read_at(uint64_t offset, char* buffer, size_t size) override {
+    if (reads_before_cut_ >= 0 && reads_before_cut_-- == 0) bytes_.resize(cut_size_);
     size = std::min(size, read_limit_);
     if (offset + size > fail_from_) return -1;
     if (offset >= bytes_.size()) return 0;
@@ -35,6 +42,8 @@ class MemorySource : public LogSource {
   std::string bytes_;
   size_t read_limit_ = std::numeric_limits<size_t>::max();
   uint64_t fail_from_ = std::numeric_limits<uint64_t>::max();
+  int reads_before_cut_ = -1;
+  size_t cut_size_ = 0;
 };
 
 #endif  // GAP_REPORT_TESTS_MEMORY_SOURCE_H_

@@ -86,7 +86,8 @@ inline std::vector<std::string> program_command() {
 }
 
 /// Starts `command` in `work_dir` with its standard streams on the three
-/// files: standard input read from `input`, the others written afresh.
+/// files: standard input read from `input`, the others written afresh. An
+/// empty `output` starts it with standard output closed.
 inline pid_t start_program(const std::vector<std::string>& command,
                            const std::filesystem::path& work_dir,
                            const std::filesystem::path& input, const std::filesystem::path& output,
@@ -101,14 +102,16 @@ inline pid_t start_program(const std::vector<std::string>& command,
   const std::string dir = work_dir.string();
   int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw_errno("open " + input.string());
-  int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) throw_errno("open " + output.string());
+  int out =
+      output.empty() ? -1 : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0 && !output.empty()) throw_errno("open " + output.string());
   int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (err < 0) throw_errno("open " + errors.string());
 
   pid_t pid = fork();
   if (pid == 0) {
-    if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+    if (dup2(in, STDIN_FILENO) < 0 ||
+        (out < 0 ? close(STDOUT_FILENO) : dup2(out, STDOUT_FILENO)) < 0 ||
         dup2(err, STDERR_FILENO) < 0 || chdir(dir.c_str()) != 0) {
       _exit(126);
     }
@@ -117,7 +120,7 @@ inline pid_t start_program(const std::vector<std::string>& command,
   }
   int fork_errno = errno;
   close(in);
-  close(out);
+  if (out >= 0) close(out);
   close(err);
   if (pid < 0) {
     errno = fork_errno;

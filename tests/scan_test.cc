@@ -1,5 +1,6 @@
 // Copyright 2026 The gap_report authors.
 
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@ ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_siz
   LogReader reader(source, buffer_size);
   ScanResult result;
   {
-    ReportBuffer report([&](std::string_view text) { result.report += text; });
+    ReportBuffer report([&](std::string_view text) {
+      result.report += text;
+      return true;
+    });
     result.complete = scan_log(&reader, threshold_seconds, &report);
   }
   return result;
@@ -110,11 +114,85 @@ TEST(ScanLog, ReportsAReadErrorAndKeepsOnlyWholeLines) {
   }
 }
 
+TEST(ScanLog, EndsCleanlyWhenTheLogShrinks) {
+  // Cut inside the third line, then inside the long line, before the reader
+  // comes back for them: the report holds what the file still had.
+  const std::string long_event = "EQP 10:02:00'000 MOTOR RUN " + std::string(300, 'x') + "\n";
+  const std::string log = event("10:00:00'000") + event("10:01:00'000") + long_event +
+                          event("10:03:00'000") + event("10:04:00'000");
+  const size_t two_lines = 2 * event("10:00:00'000").size();
+  const struct {
+    size_t cut_to;
+    std::string report;
+  } cuts[] = {
+      {two_lines + 10, event("10:01:00'000") + "EQP 10:02:"},
+      {two_lines + 100, event("10:01:00'000") + long_event.substr(0, 100)},
+      {0, event("10:01:00'000")},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.cut_to);
+    MemorySource source(log);
+    source.limit_reads_to(two_lines + 1);  // the long line is reached in a later read
+    source.cut_after(1, cut.cut_to);
+    ScanResult result = scan(&source, 30, 64);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.report, cut.report);
+  }
+}
+
+TEST(ScanLog, StopsAtOnceWhenTheReportCannotBeWritten) {
+  // Every line is reported: a report larger than the buffer hands blocks on
+  // while the log is still being read.
+  std::string log;
+  for (int i = 0; i < 20000; ++i) {
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d'000", i / 3600, i / 60 % 60, i % 60);
+    log += event(time);
+  }
+  MemorySource source(log);
+  LogReader reader(&source, 4096);
+  int blocks = 0;
+  ReportBuffer report([&](std::string_view) { return ++blocks < 2; });
+  EXPECT_TRUE(scan_log(&reader, 0.5f, &report));
+  EXPECT_TRUE(report.failed());
+  EXPECT_EQ(blocks, 2) << "no block is handed on after one failed";
+  Piece piece;
+  EXPECT_TRUE(read_piece(&reader, &piece)) << "the scan went on after the failure";
+  report.flush();
+  EXPECT_EQ(blocks, 2);
+}
+
+TEST(ReportBuffer, HandsNothingOnAfterAFailure) {
+  std::string out;
+  bool refuse = false;
+  {
+    ReportBuffer report([&](std::string_view text) {
+      if (refuse) return false;
+      out += text;
+      return true;
+    });
+    report.write("kept ");
+    report.flush();
+    EXPECT_FALSE(report.failed());
+    refuse = true;
+    report.write("lost");
+    report.flush();
+    EXPECT_TRUE(report.failed());
+    refuse = false;
+    report.write(std::string(3 * ReportBuffer::kCapacity, 'x'));
+    report.write("after");
+  }
+  EXPECT_EQ(out, "kept ");
+}
+
 TEST(ReportBuffer, PassesEveryByteOnInOrder) {
   std::string out;
   std::string expected;
   {
-    ReportBuffer report([&](std::string_view text) { out += text; });
+    ReportBuffer report([&](std::string_view text) {
+      out += text;
+      return true;
+    });
     for (size_t size : {size_t{1}, ReportBuffer::kCapacity - 1, size_t{2}, ReportBuffer::kCapacity,
                         3 * ReportBuffer::kCapacity + 5, size_t{0}, size_t{17}}) {
       std::string text(size, static_cast<char>('a' + expected.size() % 26));
@@ -132,7 +210,10 @@ TEST(ReportBuffer, ShortMovesLeaveNothingOfWhatLiesPastTheText) {
   std::string out;
   std::string expected;
   {
-    ReportBuffer report([&](std::string_view text) { out += text; });
+    ReportBuffer report([&](std::string_view text) {
+      out += text;
+      return true;
+    });
     std::string room(2 * ReportBuffer::kShortMove, '#');
     for (size_t round = 0; round < 3000; ++round) {
       size_t size = (round * 7) % (ReportBuffer::kShortMove + 8);

@@ -19,6 +19,12 @@ class StringConsole : public Console {
     unflushed_ = true;
   }
   void flush() override { unflushed_ = false; }
+  bool failed() const override { return writes_fail_; }
+
+  /// From now on, what is written cannot be delivered.
+  void fail_writes() { writes_fail_ = true; }
+  /// Bytes of the answers read so far.
+  size_t answers_read() const { return next_; }
 
   const std::string& output() const { return output_; }
   /// Reads that came while written text was not yet flushed.
@@ -41,6 +47,7 @@ class StringConsole : public Console {
   size_t next_ = 0;
   std::string output_;
   bool unflushed_ = false;
+  bool writes_fail_ = false;
   int reads_before_flush_ = 0;
   int reads_past_end_ = 0;
 };
