@@ -248,7 +248,10 @@ void ReportBuffer::write_large(std::string_view text) {
   used_ = text.size();
 }
 
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
+// Not inlined into run_gap_report: there the compiler allots the scan loop's
+// registers worse (about 20% more instructions a line at threshold 0).
+__attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
+                                        ReportBuffer* report) {
   // Exact: a float times 1000 always fits a double.
   const double threshold_ms = static_cast<double>(threshold_seconds) * 1000.0;
   const int64_t quiet_ms = largest_quiet_gap_ms(threshold_ms);
