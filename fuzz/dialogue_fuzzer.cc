@@ -22,7 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "gap_report.h"
+#include "console.h"
+#include "dialogue.h"
+#include "fuzz_check.h"
+
+const char kFuzzTargetName[] = "dialogue_fuzzer";
 
 namespace {
 
@@ -35,16 +39,6 @@ constexpr std::string_view kThresholdError = "Format Error !\n Please Input agai
 /// meet the end a few times on its way out (three times in all at most, as
 /// the dialogue reads now); a dialogue stuck at the end would go far beyond.
 constexpr int kMaxReadsAtEnd = 8;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "dialogue_fuzzer: %s\n", what);
-  std::fflush(stderr);
-  __builtin_trap();
-}
-
-void check(bool ok, const char* what) {
-  if (!ok) fail(what);
-}
 
 bool is_blank(unsigned char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');

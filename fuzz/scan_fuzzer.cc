@@ -31,8 +31,14 @@
 #include <string_view>
 #include <vector>
 
+#include "carried_entry.h"
+#include "fuzz_check.h"
 #include "gap_report.h"
-#include "log_format.h"
+#include "log_reader.h"
+#include "report_buffer.h"
+#include "usual_line.h"
+
+const char kFuzzTargetName[] = "scan_fuzzer";
 
 namespace {
 
@@ -56,16 +62,6 @@ enum class ReadMode { kWhole = 0, kShort = 1, kOneByte = 2, kShortSmall = 3 };
 /// The harness's own loops run for every byte of every input; left out of the
 /// coverage, they cost less and do not steer the fuzzer.
 #define HARNESS_ONLY __attribute__((no_sanitize("coverage")))
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "scan_fuzzer: %s\n", what);
-  std::fflush(stderr);
-  __builtin_trap();
-}
-
-void check(bool ok, const char* what) {
-  if (!ok) fail(what);
-}
 
 /// Deterministic pseudo-random numbers for the short reads.
 class SplitMix {

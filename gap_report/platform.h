@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "log_format.h"
+#include "log_reader.h"
 
 /// A log file open for reading. The equipment may go on writing it meanwhile:
 /// it is opened without locking it against other readers or writers.

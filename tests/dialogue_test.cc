@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gap_report.h"
+#include "dialogue.h"
 #include "string_console.h"
 
 namespace {

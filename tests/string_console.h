@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "gap_report.h"
+#include "console.h"
 
 /// A console whose answers are a fixed string and whose output is kept.
 class StringConsole : public Console {

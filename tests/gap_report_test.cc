@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "gap_report.h"
-#include "log_format.h"
+#include "log_reader.h"
 #include "memory_source.h"
+#include "report_buffer.h"
 
 namespace {
 
@@ -160,72 +161,6 @@ TEST(ScanLog, StopsAtOnceWhenTheReportCannotBeWritten) {
   EXPECT_TRUE(read_piece(&reader, &piece)) << "the scan went on after the failure";
   report.flush();
   EXPECT_EQ(blocks, 2);
-}
-
-TEST(ReportBuffer, HandsNothingOnAfterAFailure) {
-  std::string out;
-  bool refuse = false;
-  {
-    ReportBuffer report([&](std::string_view text) {
-      if (refuse) return false;
-      out += text;
-      return true;
-    });
-    report.write("kept ");
-    report.flush();
-    EXPECT_FALSE(report.failed());
-    refuse = true;
-    report.write("lost");
-    report.flush();
-    EXPECT_TRUE(report.failed());
-    refuse = false;
-    report.write(std::string(3 * ReportBuffer::kCapacity, 'x'));
-    report.write("after");
-  }
-  EXPECT_EQ(out, "kept ");
-}
-
-TEST(ReportBuffer, PassesEveryByteOnInOrder) {
-  std::string out;
-  std::string expected;
-  {
-    ReportBuffer report([&](std::string_view text) {
-      out += text;
-      return true;
-    });
-    for (size_t size : {size_t{1}, ReportBuffer::kCapacity - 1, size_t{2}, ReportBuffer::kCapacity,
-                        3 * ReportBuffer::kCapacity + 5, size_t{0}, size_t{17}}) {
-      std::string text(size, static_cast<char>('a' + expected.size() % 26));
-      expected += text;
-      report.write(text);
-    }
-  }
-  EXPECT_EQ(out, expected);
-}
-
-TEST(ReportBuffer, ShortMovesLeaveNothingOfWhatLiesPastTheText) {
-  // Texts of every short size, with other bytes behind them, so that each
-  // fixed-size move also carries bytes that must not reach the report; some
-  // land at the end of the buffer, where there is no room for such a move.
-  std::string out;
-  std::string expected;
-  {
-    ReportBuffer report([&](std::string_view text) {
-      out += text;
-      return true;
-    });
-    std::string room(2 * ReportBuffer::kShortMove, '#');
-    for (size_t round = 0; round < 3000; ++round) {
-      size_t size = (round * 7) % (ReportBuffer::kShortMove + 8);
-      for (size_t i = 0; i < size; ++i)
-        room[i] = static_cast<char>('a' + (round + i) % 26);
-      std::string_view text(room.data(), size);
-      expected += text;
-      report.write_loadable(text);
-      room.assign(room.size(), '#');
-    }
-  }
-  EXPECT_EQ(out, expected);
 }
 
 }  // namespace

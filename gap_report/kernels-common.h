@@ -1,0 +1,59 @@
+// Copyright 2026 The gap_report authors.
+//
+// What every body of the byte kernels (kernels.h) gives and takes.
+
+#ifndef GAP_REPORT_KERNELS_COMMON_H_
+#define GAP_REPORT_KERNELS_COMMON_H_
+
+#include <cstdint>
+#include <cstring>
+
+namespace kernels {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 must load lowest");
+
+/// The blanks and the line feeds among 64 bytes of a line: bit i stands for
+/// byte i.
+struct ByteMasks {
+  uint64_t blanks;
+  uint64_t line_feeds;
+};
+
+/// The four fields of a time of day, hh:mm:ss'mmm.
+struct TimeOfDay {
+  int32_t hour;
+  int32_t minute;
+  int32_t second;
+  int32_t millisecond;
+};
+
+/// The time of day in milliseconds. No field's range is checked; the sum
+/// wraps around in 32 bits.
+inline int32_t milliseconds_of(const TimeOfDay& time) {
+  uint32_t ms =
+      static_cast<uint32_t>(time.hour) * 3600000u + static_cast<uint32_t>(time.minute) * 60000u +
+      static_cast<uint32_t>(time.second) * 1000u + static_cast<uint32_t>(time.millisecond);
+  return static_cast<int32_t>(ms);
+}
+
+inline uint64_t load8(const unsigned char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, 8);
+  return bytes;
+}
+
+// Each body gives, in its own namespace:
+//
+//   ByteMasks classify_64(const unsigned char* at);
+//     The blanks (space, \t \n \v \f \r) and line feeds among the 64 bytes
+//     from `at` on.
+//   bool is_time_of_day(const unsigned char* t);
+//     Whether the 12 bytes at `t` read hh:mm:ss'mmm in decimal digits; 16
+//     bytes from `t` on are loaded.
+//   int32_t take_time(const unsigned char* t, TimeOfDay* time);
+//     The fields of a time that is_time_of_day() accepted, and its
+//     milliseconds_of(); 16 bytes from `t` on are loaded.
+
+}  // namespace kernels
+
+#endif  // GAP_REPORT_KERNELS_COMMON_H_

@@ -1,0 +1,181 @@
+// Copyright 2026 The gap_report authors.
+
+#include "log_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kernels.h"
+
+using kernels::ByteMasks;
+using kernels::classify_64;
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr size_t kCopyBlock = 64 * 1024;
+
+}  // namespace
+
+LogReader::LogReader(LogSource* source, size_t buffer_size)
+    : source_(source), capacity_(std::max<size_t>(buffer_size, 2)), buffer_(capacity_ + kSlack) {}
+
+bool LogReader::next(Piece* piece) {
+  // Most lines end within 64 bytes: the line feed and the blanks the parser
+  // wants come from one look at them. Past the bytes read there are zeros.
+  const ByteMasks masks =
+      classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + begin_));
+  if (masks.line_feeds != 0) {
+    hand_out(piece, begin_ + static_cast<size_t>(__builtin_ctzll(masks.line_feeds)) + 1,
+             masks.blanks);
+    return true;
+  }
+  for (size_t at = begin_ + 64; at < end_; at += 64) {
+    uint64_t line_feeds =
+        classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + at)).line_feeds;
+    if (line_feeds != 0) {
+      hand_out(piece, at + static_cast<size_t>(__builtin_ctzll(line_feeds)) + 1, masks.blanks);
+      return true;
+    }
+  }
+  return next_after_refill(piece);
+}
+
+void LogReader::clear_past_end() {
+  std::memset(buffer_.data() + end_, 0, 64);
+}
+
+void LogReader::hand_out(Piece* piece, size_t line_end) {
+  hand_out(piece, line_end,
+           classify_64(reinterpret_cast<const unsigned char*>(buffer_.data() + begin_)).blanks);
+}
+
+void LogReader::hand_out(Piece* piece, size_t line_end, uint64_t blanks) {
+  char* line = buffer_.data() + begin_;
+  size_t size = line_end - begin_;
+  piece->offset = buffer_offset_ + begin_;
+  piece->size = size;
+  piece->whole = true;
+  piece->ended = true;
+  piece->ends_in_crlf = size >= 2 && line[size - 2] == '\r' && line[size - 1] == '\n';
+  if (piece->ends_in_crlf) {
+    // Drop the carriage return where it stands: the line feed moves onto it.
+    line[size - 2] = '\n';
+    --size;
+  }
+  piece->text = std::string_view(line, size);
+  piece->blanks = blanks;
+  begin_ = line_end;
+}
+
+void LogReader::fill() {
+  if (at_end_ || failed_ || end_ == capacity_) return;
+  int64_t got = source_->read_at(buffer_offset_ + end_, buffer_.data() + end_, capacity_ - end_);
+  if (got < 0) {
+    failed_ = true;
+    at_end_ = true;
+    return;
+  }
+  if (got == 0) {
+    at_end_ = true;
+    return;
+  }
+  char* fresh = buffer_.data() + end_;
+  end_ += static_cast<size_t>(got);
+  if (const void* eof = std::memchr(fresh, kCtrlZ, static_cast<size_t>(got))) {
+    end_ = static_cast<size_t>(static_cast<const char*>(eof) - buffer_.data());
+    at_end_ = true;
+  }
+  clear_past_end();
+}
+
+bool LogReader::next_after_refill(Piece* piece) {
+  for (;;) {
+    if (failed_) return false;
+    if (at_end_) {
+      if (begin_ == end_) return false;
+      hand_out(piece, end_);  // a last line without a line feed
+      return true;
+    }
+    if (begin_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      buffer_offset_ += begin_;
+      end_ -= begin_;
+      begin_ = 0;
+      clear_past_end();
+    }
+    if (end_ == capacity_) {
+      // The line fills the buffer: hand it out in parts.
+      piece->offset = buffer_offset_;
+      piece->size = end_;
+      piece->whole = false;
+      piece->ended = false;
+      piece->ends_in_crlf = false;
+      piece->text = std::string_view(buffer_.data(), end_);
+      last_byte_ = buffer_[end_ - 1];
+      begin_ = end_;
+      return true;
+    }
+    size_t searched = end_;
+    fill();
+    if (const void* lf = std::memchr(buffer_.data() + searched, '\n', end_ - searched)) {
+      hand_out(piece, static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1);
+      return true;
+    }
+  }
+}
+
+bool LogReader::read_more(Piece* piece) {
+  if (piece->ended) return false;
+  buffer_offset_ += end_;
+  begin_ = end_ = 0;
+  clear_past_end();
+  fill();
+  if (end_ == 0) {
+    piece->ended = true;
+    piece->text = std::string_view();
+    return false;
+  }
+  size_t part = end_;
+  if (const void* lf = std::memchr(buffer_.data(), '\n', end_)) {
+    part = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
+    char before = part >= 2 ? buffer_[part - 2] : last_byte_;
+    piece->ended = true;
+    piece->ends_in_crlf = before == '\r';
+  } else if (at_end_) {
+    piece->ended = true;
+  }
+  last_byte_ = buffer_[part - 1];
+  piece->size += part;
+  piece->text = std::string_view(buffer_.data(), part);
+  begin_ = part;
+  return true;
+}
+
+void LogReader::skip_rest(Piece* piece) {
+  while (read_more(piece)) {
+  }
+}
+
+bool LogReader::copy(const Piece& piece, const std::function<void(std::string_view)>& write) {
+  if (piece.whole) {
+    write(piece.text);
+    return true;
+  }
+  // Read the line again, leaving out the carriage return before its line feed.
+  uint64_t keep = piece.ends_in_crlf ? piece.size - 2 : piece.size;
+  std::vector<char> block(kCopyBlock);
+  for (uint64_t done = 0; done < keep;) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), keep - done));
+    int64_t got = source_->read_at(piece.offset + done, block.data(), want);
+    if (got < 0) {
+      failed_ = true;
+      return false;
+    }
+    if (got == 0) return true;  // the file has been cut short meanwhile
+    write(std::string_view(block.data(), static_cast<size_t>(got)));
+    done += static_cast<uint64_t>(got);
+  }
+  if (piece.ends_in_crlf) write("\n");
+  return true;
+}

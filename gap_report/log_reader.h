@@ -1,0 +1,109 @@
+// Copyright 2026 The gap_report authors.
+//
+// The reader of the equipment's day log: it hands out one line at a time
+// through one fixed buffer, whatever the length of the lines, and does the
+// work of a text-mode read itself.
+
+#ifndef GAP_REPORT_LOG_READER_H_
+#define GAP_REPORT_LOG_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+/// Where a LogReader takes the log's bytes from.
+class LogSource {
+ public:
+  virtual ~LogSource() = default;
+  /// Reads up to `size` bytes from `offset` on. Returns the count of bytes read,
+  /// 0 at the end of the log and -1 on a read error.
+  virtual int64_t read_at(uint64_t offset, char* buffer, size_t size) = 0;
+};
+
+/// One line of the log: its bytes up to and including the line feed, or up to
+/// the end of the file for a last line without one. A carriage return right
+/// before the line feed is not part of it.
+struct Piece {
+  /// The line when `whole`; otherwise the part of it read last.
+  std::string_view text;
+  /// Where the line starts in the file.
+  uint64_t offset = 0;
+  /// The line's length in the file, carriage return included. Known for good
+  /// once the line has been read to its end.
+  uint64_t size = 0;
+  /// The line fits in the reader's buffer and `text` holds all of it.
+  bool whole = false;
+  /// The line has been read to its end.
+  bool ended = false;
+  /// The line ends in a carriage return and line feed.
+  bool ends_in_crlf = false;
+  /// Bit i set for each blank among the 64 bytes from the start of `text` on,
+  /// when whole. Bits past the line tell of the bytes that follow it.
+  uint64_t blanks = 0;
+};
+
+/// How many bytes from the start of a whole piece's text may be loaded, even
+/// past its end.
+inline constexpr size_t kPieceReach = 80;
+
+/// Reads a log file line by line through one fixed buffer, whatever the
+/// length of its lines. It does the work of a text-mode read itself, the same
+/// on every platform: a carriage return right before a line feed is dropped,
+/// and a Ctrl-Z byte ends the file.
+class LogReader {
+ public:
+  static constexpr size_t kDefaultBufferSize = 256 * 1024;
+
+  explicit LogReader(LogSource* source, size_t buffer_size = kDefaultBufferSize);
+
+  /// The next line, or false at the end of the file or on a read error.
+  bool next(Piece* piece);
+
+  /// Replaces `piece->text` with the next part of a line that is not whole.
+  /// Returns false once the line has ended.
+  bool read_more(Piece* piece);
+
+  /// Reads a line that is not whole to its end.
+  void skip_rest(Piece* piece);
+
+  /// Hands the text of a line to `write`, in one or more parts. A line that is
+  /// not whole is read again from the file. Returns false on a read error.
+  bool copy(const Piece& piece, const std::function<void(std::string_view)>& write);
+
+  /// A read error has ended the reading.
+  bool failed() const { return failed_; }
+
+ private:
+  void hand_out(Piece* piece, size_t line_end, uint64_t blanks);
+  void hand_out(Piece* piece, size_t line_end);
+  bool next_after_refill(Piece* piece);
+  /// Zeros the 64 bytes after `end_`: a look at 64 bytes from any line on
+  /// then finds no line feed that was not read.
+  void clear_past_end();
+  /// Reads more of the file into the free end of the buffer.
+  void fill();
+
+  /// Room past the buffer's end, so that a parser may load whole words
+  /// beyond the last line.
+  static constexpr size_t kSlack = kPieceReach;
+  static_assert(kSlack >= 64, "room for the zeros after the data");
+
+  LogSource* source_;
+  size_t capacity_;  ///< How much of the buffer holds data.
+  std::vector<char> buffer_;
+  size_t begin_ = 0;            ///< First byte not yet handed out.
+  size_t end_ = 0;              ///< End of the bytes read into the buffer.
+  uint64_t buffer_offset_ = 0;  ///< Where `buffer_[0]` stands in the file.
+  bool at_end_ = false;
+  bool failed_ = false;
+  char last_byte_ = 0;  ///< The byte before the current part of a long line.
+};
+
+/// The next line of `log`, or false at its end.
+inline bool read_piece(LogReader* log, Piece* piece) {
+  return log->next(piece);
+}
+
+#endif  // GAP_REPORT_LOG_READER_H_

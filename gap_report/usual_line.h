@@ -1,0 +1,128 @@
+// Copyright 2026 The gap_report authors.
+//
+// The fast path of the parser. Nearly every line the equipment writes has
+// one shape:
+//   WORD hh:mm:ss'mmm WORD WORD WORD[ anything]
+// with blanks between the parts, the fifth part ending before byte 59. Such a
+// line is parsed from a bit mask of the blanks among its first 64 bytes; any
+// other line goes the general way (log_entry.h), which gives the same result
+// for these lines too.
+
+#ifndef GAP_REPORT_USUAL_LINE_H_
+#define GAP_REPORT_USUAL_LINE_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "kernels.h"
+#include "log_entry.h"
+
+/// Updates `entry` from a line held whole in memory: by the fast path when
+/// the line has the usual shape, by the general grammar otherwise.
+void parse_piece(std::string_view piece, LogEntry* entry);
+
+// The steps of the fast path, inline for the carried entry's parser too.
+
+/// Copies a word that starts at `at` in one move of the whole Word: its size
+/// is set after. Bytes past the size are never read.
+template <size_t Capacity>
+inline void put_word(const unsigned char* at, unsigned length, Word<Capacity>* word) {
+  static_assert(sizeof(Word<Capacity>) == 8 || sizeof(Word<Capacity>) == 16, "one move");
+  std::memcpy(static_cast<void*>(word), at, sizeof(Word<Capacity>));
+  word->size = static_cast<uint8_t>(std::min<unsigned>(length, Capacity));
+}
+
+/// Where the words among 64 bytes start and end, from their blanks: a word
+/// starts at a byte that is no blank and follows a blank or opens the line;
+/// it ends at a blank after a byte that is none.
+struct WordEdges {
+  uint64_t starts;
+  uint64_t ends;
+
+  explicit WordEdges(uint64_t blanks)
+      : starts(~blanks & ((blanks << 1) | 1)), ends(blanks & ~((blanks << 1) | 1)) {}
+};
+
+/// Where a line of the usual shape holds its time and its fourth word.
+struct UsualLine {
+  const unsigned char* time;
+  unsigned tail_word_2_start;
+  unsigned tail_word_2_size;
+};
+
+/// Finds the time and fourth word of a line of the usual shape; false for
+/// any other line. `blanks` marks the blanks among the 64 bytes from `line`
+/// on, whatever lies past the line's `size`; 16 bytes from the time on are
+/// loaded.
+inline bool find_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
+                            UsualLine* usual) {
+  const WordEdges edges(blanks);
+  const uint64_t starts = edges.starts;
+  const uint64_t ends = edges.ends;
+  const uint64_t second_end_on = ends & (ends - 1);
+  const uint64_t third_end_on = second_end_on & (second_end_on - 1);
+  const uint64_t fourth_end_on = third_end_on & (third_end_on - 1);
+  const uint64_t fifth_end_on = fourth_end_on & (fourth_end_on - 1);
+  const uint64_t before_limit = (uint64_t{1} << std::min<size_t>(size, 59)) - 1;
+  if ((fifth_end_on & before_limit) == 0) return false;
+
+  // The second word is the time, hh:mm:ss'mmm, and must be nothing else.
+  const uint64_t second_start_on = starts & (starts - 1);
+  const unsigned time = static_cast<unsigned>(__builtin_ctzll(second_start_on));
+  const unsigned time_end = static_cast<unsigned>(__builtin_ctzll(second_end_on));
+  if (time_end != time + 12 || !kernels::is_time_of_day(line + time)) return false;
+  const uint64_t third_start_on = second_start_on & (second_start_on - 1);
+  const uint64_t fourth_start_on = third_start_on & (third_start_on - 1);
+  usual->time = line + time;
+  usual->tail_word_2_start = static_cast<unsigned>(__builtin_ctzll(fourth_start_on));
+  usual->tail_word_2_size =
+      static_cast<unsigned>(__builtin_ctzll(fourth_end_on)) - usual->tail_word_2_start;
+  return true;
+}
+
+/// Sets the time fields from the hh:mm:ss'mmm at `t`, which find_usual_line()
+/// found, and returns its stamp; 16 bytes from `t` on are loaded.
+inline int32_t take_time(const unsigned char* t, LogEntry* entry) {
+  kernels::TimeOfDay time;
+  const int32_t stamp_ms = kernels::take_time(t, &time);
+  entry->hour = time.hour;
+  entry->minute = time.minute;
+  entry->second = time.second;
+  entry->millisecond = time.millisecond;
+  return stamp_ms;
+}
+
+/// Where the first five words of a line that find_usual_line() accepted
+/// start and end, from the same `blanks`.
+struct UsualWords {
+  unsigned start[5];
+  unsigned end[5];
+
+  explicit UsualWords(uint64_t blanks) {
+    const WordEdges edges(blanks);
+    uint64_t starts = edges.starts;
+    uint64_t ends = edges.ends;
+    for (int part = 0; part < 5; ++part) {
+      start[part] = static_cast<unsigned>(__builtin_ctzll(starts));
+      end[part] = static_cast<unsigned>(__builtin_ctzll(ends));
+      starts &= starts - 1;
+      ends &= ends - 1;
+    }
+  }
+  unsigned size(int part) const { return end[part] - start[part]; }
+};
+
+/// Sets the words of a line that find_usual_line() accepted but
+/// tail_word_2, from the same `blanks`. kPieceReach bytes from `line` on may
+/// be loaded.
+inline void take_other_words(const unsigned char* line, uint64_t blanks, LogEntry* entry) {
+  const UsualWords words(blanks);
+  put_word(line + words.start[0], words.size(0), &entry->first_word);
+  put_word(line + words.start[2], words.size(2), &entry->tail_word_1);
+  put_word(line + words.start[4], words.size(4), &entry->tail_word_3);
+}
+
+#endif  // GAP_REPORT_USUAL_LINE_H_

@@ -1,0 +1,64 @@
+// Copyright 2026 The gap_report authors.
+//
+// What the tests of the log's units share: an entry written out field by
+// field, the entry an earlier line left, and a log read line by line.
+
+#ifndef GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
+#define GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "carried_entry.h"
+#include "log_entry.h"
+#include "log_reader.h"
+#include "memory_source.h"
+#include "usual_line.h"
+
+/// All fields of an entry, '|' between them.
+inline std::string fields(const LogEntry& e) {
+  return std::string(e.first_word.view()) + "|" + std::to_string(e.hour) + "|" +
+         std::to_string(e.minute) + "|" + std::to_string(e.second) + "|" +
+         std::to_string(e.millisecond) + "|" + std::string(e.tail_word_1.view()) + "|" +
+         std::string(e.tail_word_2.view()) + "|" + std::string(e.tail_word_3.view());
+}
+
+/// The entry as an earlier line left it.
+inline LogEntry earlier_entry() {
+  LogEntry entry;
+  parse_piece("OLD 01:02:03'004 A B C\n", &entry);
+  return entry;
+}
+
+/// A string literal with the NUL bytes it holds.
+template <size_t N>
+std::string bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+/// Every line of `log` as the reader gives it, read through a buffer of
+/// `buffer_size` bytes with reads of at most `read_limit` bytes.
+inline std::vector<std::string> lines_of(const std::string& log, size_t buffer_size,
+                                         size_t read_limit = SIZE_MAX) {
+  MemorySource source(log);
+  source.limit_reads_to(read_limit);
+  LogReader reader(&source, buffer_size);
+  std::vector<std::string> lines;
+  Piece piece;
+  CarriedEntry entry;
+  while (read_piece(&reader, &piece)) {
+    parse_piece(&reader, &piece, &entry);
+    std::string line;
+    EXPECT_TRUE(reader.copy(piece, [&](std::string_view part) { line += part; }));
+    lines.push_back(line);
+  }
+  EXPECT_FALSE(reader.failed());
+  return lines;
+}
+
+#endif  // GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_

@@ -1,0 +1,76 @@
+// Copyright 2026 The gap_report authors.
+
+#include "usual_line.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "log_test_helpers.h"
+
+namespace {
+
+TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
+  // Lines at and around the edges of the usual shape, which is parsed eight
+  // and sixteen bytes at a time.
+  std::vector<std::string> lines = {
+      "EQP 10:20:30'045 MOTOR RUN OK seq=123\n",
+      "EQP\t10:20:30'045\tMOTOR  RUN\t\tOK\n",
+      "EQP   10:20:30'045 \v\f MOTOR RUN OK\r\n",
+      "  EQP 10:20:30'045 A B C\n",
+      "EQP 10:20:30'0456 A B C\n",
+      "EQP 10:20:30'045A B C D\n",
+      "EQP 1:20:30'045 A B C\n",
+      "EQP 10:2O:30'045 A B C\n",
+      "EQP 10:20:30'04x A B C\n",
+      "EQP 1x:20:30'045 A B C\n",
+      "EQP 10:20:30'045 A B\n",
+      "EQP 10:20:30'045 A B C",
+      "EQP 10:20:30'045 A B C \n",
+      "EQP 99:99:99'999 A B C\n",
+      "EQP -1:20:30'045 A B C\n",
+      "EQP 10:20:30:045 A B C\n",
+      bytes("EQ\x01P 10:20:30'045 A\x02 B\0 C\n"),
+      bytes("EQP 10:20:30'045 \0 START \0\n"),
+      "EQP 1\xff:20:30'045 A B C\n",
+      "EQP 10:20:30'0\xfa"
+      "5 A B C\n",
+      "EQP 10:20:3\xfa'045 A B C\n",
+      "VERYLONGFIRSTWORD 10:20:30'045 LONGTAILWORD ANOTHERLONGWORD X\n",
+      "EQP 10:20:30'045 START STARTED START\n",
+  };
+  // The third word ending well before, at and after the 59th and the 64th byte.
+  for (size_t size = 50; size <= 68; ++size) {
+    std::string line = "EQUIPMENT 10:20:30'045 MOTOR START ";
+    lines.push_back(line + std::string(size - line.size() - 1, 'x') + "\n");
+    lines.push_back(line + std::string(size - line.size() - 3, 'y') + " z\n");
+  }
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    LogEntry fast = earlier_entry();
+    LogEntry bytewise = earlier_entry();
+    parse_piece(line, &fast);
+    parse_piece_bytewise(line, &bytewise);
+    EXPECT_EQ(fields(fast), fields(bytewise));
+  }
+}
+
+TEST(ParsePiece, AnyByteInTheTimeGivesWhatTheBytewiseParserGives) {
+  // Every byte value in every place of the time and of the blanks around it.
+  const std::string usual = "EQP 10:20:30'045 MOTOR RUN OK\n";
+  for (size_t at = 3; at <= 16; ++at) {
+    for (int value = 0; value < 256; ++value) {
+      std::string line = usual;
+      line[at] = static_cast<char>(value);
+      SCOPED_TRACE(testing::Message() << "byte " << at << " = " << value);
+      LogEntry fast = earlier_entry();
+      LogEntry bytewise = earlier_entry();
+      parse_piece(line, &fast);
+      parse_piece_bytewise(line, &bytewise);
+      ASSERT_EQ(fields(fast), fields(bytewise));
+    }
+  }
+}
+
+}  // namespace
