@@ -2,7 +2,9 @@
 //
 // Fuzzes the log reader, the line parser and the gap scan against a plain
 // rendering of the same rule that splits the log in memory, one line at a
-// time, with no reader and no buffer boundaries.
+// time, with no reader and no buffer boundaries. The scan also runs once on
+// the log read as a stream that cannot go back (a pipe), with the silences
+// written before the lines.
 //
 // The input is a 6-byte header and the log:
 //   byte 0, 1  the reader's buffer size: 2 + byte0 % 64 while bit 7 of byte 1
@@ -33,9 +35,11 @@
 
 #include "carried_entry.h"
 #include "fuzz_check.h"
+#include "gap_format.h"
 #include "gap_report.h"
 #include "log_reader.h"
 #include "report_buffer.h"
+#include "stream_source.h"
 #include "usual_line.h"
 
 const char kFuzzTargetName[] = "scan_fuzzer";
@@ -124,6 +128,41 @@ class MemorySource : public LogSource {
   bool failed_ = false;
 };
 
+/// A source's bytes read once, in order, in the source's own short reads: a
+/// pipe.
+class SourceStream : public ByteStream {
+ public:
+  explicit SourceStream(LogSource* source) : source_(source) {}
+  HARNESS_ONLY int64_t read(char* buffer, size_t size) override {
+    int64_t got = source_->read_at(next_, buffer, size);
+    if (got > 0) next_ += static_cast<uint64_t>(got);
+    return got;
+  }
+
+ private:
+  LogSource* source_;
+  uint64_t next_ = 0;
+};
+
+/// A spool held in memory.
+class MemorySpool : public Spool {
+ public:
+  HARNESS_ONLY bool append(const char* bytes, size_t size) override {
+    kept_.append(bytes, size);
+    return true;
+  }
+  HARNESS_ONLY int64_t read_at(uint64_t offset, char* buffer, size_t size) override {
+    if (offset >= kept_.size()) return 0;
+    size_t n = std::min<uint64_t>(size, kept_.size() - offset);
+    std::memcpy(buffer, kept_.data() + offset, n);
+    return static_cast<int64_t>(n);
+  }
+  void clear() override { kept_.clear(); }
+
+ private:
+  std::string kept_;
+};
+
 /// The raw bytes cut at the first Ctrl-Z.
 std::string_view cut_at_ctrl_z(std::string_view raw) {
   return raw.substr(0, std::min(raw.find(kCtrlZ), raw.size()));
@@ -166,7 +205,8 @@ bool same_entry(const LogEntry& a, const LogEntry& b) {
 /// reported when the stamp before it is not 0, its second word after the
 /// time is not "START" and it comes more than the threshold after that stamp, the
 /// difference taken in 32 bits.
-std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds) {
+std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds,
+                            bool show_gap = false) {
   std::string report;
   LogEntry entry;
   int32_t previous = 0;
@@ -177,6 +217,7 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
         static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(previous));
     if (previous != 0 && entry.tail_word_2.view() != "START" &&
         static_cast<double>(gap) > static_cast<double>(threshold_seconds) * 1000.0) {
+      if (show_gap) report += format_gap(gap) + "\t";
       report += line;
     }
     previous = stamp;
@@ -247,8 +288,8 @@ bool whole_lines_on_error() {
   return on;
 }
 
-std::string scan(MemorySource* source, size_t buffer_size, float threshold_seconds,
-                 bool* complete) {
+std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds, bool* complete,
+                 const ScanOptions& options = ScanOptions()) {
   std::string output;
   LogReader log(source, buffer_size);
   {
@@ -256,7 +297,7 @@ std::string scan(MemorySource* source, size_t buffer_size, float threshold_secon
       output += text;
       return true;
     });
-    *complete = scan_log(&log, threshold_seconds, &report);
+    *complete = scan_log(&log, threshold_seconds, &report, options);
   }
   return output;
 }
@@ -307,6 +348,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each expected line is a whole line of the log, in order, so this also
     // holds every reported line to that.
     check(got == expected, "the report differs from the line-by-line rule");
+  }
+
+  {
+    MemorySource source(raw, mode, seed, 0);
+    SourceStream pipe(&source);
+    MemorySpool spool;
+    StreamSource stream(&pipe, &spool);
+    ScanOptions options;
+    options.show_gap = true;
+    bool complete = false;
+    std::string got = scan(&stream, buffer_size, threshold_seconds, &complete, options);
+    check(complete, "scan_log reported a read error on a stream with none");
+    check(got == expected_report(lines, threshold_seconds, true),
+          "the report of a stream, with its gaps, differs from the line-by-line rule");
   }
 
   if (with_failure) {

@@ -12,6 +12,7 @@
 #include "carried_entry.h"
 #include "console.h"
 #include "dialogue.h"
+#include "gap_format.h"
 #include "log_reader.h"
 #include "platform.h"
 #include "report_buffer.h"
@@ -32,9 +33,13 @@ class GapRule {
       : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * 1000.0)) {}
 
   bool reports(int32_t previous_stamp_ms, int32_t stamp_ms) const {
-    int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
-                                          static_cast<uint32_t>(previous_stamp_ms));
-    return gap_ms > quiet_ms_ && previous_stamp_ms != 0;
+    return gap_ms(previous_stamp_ms, stamp_ms) > quiet_ms_ && previous_stamp_ms != 0;
+  }
+
+  /// The silence between two stamps, in 32 bits that wrap around.
+  static int32_t gap_ms(int32_t previous_stamp_ms, int32_t stamp_ms) {
+    return static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
+                                static_cast<uint32_t>(previous_stamp_ms));
   }
 
  private:
@@ -59,14 +64,24 @@ bool write_line(LogReader* log, const Piece& piece, ReportBuffer* report) {
          !report->failed();
 }
 
+/// Writes the length of a silence and a tab, before the line that ends it.
+/// False when the report has failed.
+bool write_gap_before_line(int32_t gap_ms, ReportBuffer* report) {
+  char text[kMaxGapText + 1];
+  size_t size = write_gap(gap_ms, text);
+  text[size] = '\t';
+  return report->write(std::string_view(text, size + 1));
+}
+
 }  // namespace
 
 // Not inlined into run_gap_report(): there the compiler allots the scan
 // loop's registers worse, by as much as the run around it changes (4% more
 // instructions a line at threshold 30 and 2% at threshold 0, by callgrind).
 __attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
-                                        ReportBuffer* report) {
+                                        ReportBuffer* report, const ScanOptions& options) {
   const GapRule rule(threshold_seconds);
+  const bool show_gap = options.show_gap;
   CarriedEntry entry;
   int32_t previous_stamp_ms = 0;  // 0: no line before
   Piece piece;
@@ -75,6 +90,8 @@ __attribute__((noinline)) bool scan_log(LogReader* log, float threshold_seconds,
     if (log->failed()) break;
     const int32_t stamp_ms = compute_stamp(entry);
     if (rule.reports(previous_stamp_ms, stamp_ms) && !entry.tail_word_2_is("START")) {
+      if (show_gap && !write_gap_before_line(GapRule::gap_ms(previous_stamp_ms, stamp_ms), report))
+        break;
       if (!write_line(log, piece, report)) break;
     }
     previous_stamp_ms = stamp_ms;

@@ -10,11 +10,19 @@
 class LogReader;
 class ReportBuffer;
 
+/// How a scan writes the lines it reports.
+struct ScanOptions {
+  /// Each line comes after the length of the silence before it, as
+  /// format_gap() writes it, and a tab.
+  bool show_gap = false;
+};
+
 /// Reads the whole log and writes each line that follows a gap of more than
 /// `threshold_seconds`, leaving out start events, the first line and lines
 /// after one stamped 00:00:00'000. Returns false if a read error ended it; it
 /// also stops as soon as `report` has failed.
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report);
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
+              const ScanOptions& options = ScanOptions());
 
 /// The program: the dialogue, the scan and the pause. Always returns 0. When
 /// the dialogue or the report cannot be written, it says so on standard error
