@@ -66,6 +66,12 @@ int run_with_arguments(const std::vector<std::string>& args) {
     std::fputs(kCannotOpen, stderr);
     return kExitFailed;
   }
+  if (line.html_path && source == &file && file.is_same_file(*line.html_path)) {
+    std::fputs(usage_error_text("option --html names the log being read; the page would replace it")
+                   .c_str(),
+               stderr);
+    return kExitUsageError;
+  }
 
   LogReader log(source);
   ReportBuffer report(write_to_stdout);

@@ -39,6 +39,13 @@ int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
   }
 }
 
+bool LogFile::is_same_file(const std::string& path) const {
+  struct stat open_file, named;
+  return handle_ >= 0 && fstat(static_cast<int>(handle_), &open_file) == 0 &&
+         stat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+         open_file.st_ino == named.st_ino;
+}
+
 bool slash_asks_for_help() {
   return false;
 }

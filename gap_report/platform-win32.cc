@@ -37,6 +37,23 @@ int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
   return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
+bool LogFile::is_same_file(const std::string& path) const {
+  // Opened for no access at all, so that nothing is kept from anyone.
+  HANDLE named =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION open_info, named_info;
+  bool same = handle_ != -1 &&
+              GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &open_info) &&
+              GetFileInformationByHandle(named, &named_info) &&
+              open_info.dwVolumeSerialNumber == named_info.dwVolumeSerialNumber &&
+              open_info.nFileIndexHigh == named_info.nFileIndexHigh &&
+              open_info.nFileIndexLow == named_info.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
 bool slash_asks_for_help() {
   return true;
 }

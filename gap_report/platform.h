@@ -31,6 +31,9 @@ class LogFile : public LogSource {
 
   int64_t read_at(uint64_t offset, char* buffer, size_t size) override;
 
+  /// Whether `path` names the open file itself, under any name or link.
+  bool is_same_file(const std::string& path) const;
+
  private:
   intptr_t handle_ = -1;
 };
