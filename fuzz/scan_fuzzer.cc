@@ -2,7 +2,10 @@
 //
 // Fuzzes the log reader, the line parser and the gap scan against a plain
 // rendering of the same rule that splits the log in memory, one line at a
-// time, with no reader and no buffer boundaries.
+// time, with no reader and no buffer boundaries. The scan also runs once on
+// the log read as a stream that cannot go back (a pipe), with the silences
+// written before the lines; and once for the timeline, which it and its page
+// are checked against the lines and the report.
 //
 // The input is a 6-byte header and the log:
 //   byte 0, 1  the reader's buffer size: 2 + byte0 % 64 while bit 7 of byte 1
@@ -33,11 +36,16 @@
 #include <vector>
 
 #include "carried_entry.h"
+#include "day_timeline.h"
 #include "fuzz_check.h"
+#include "gap_format.h"
 #include "gap_report.h"
 #include "kernels.h"
 #include "log_reader.h"
 #include "report_buffer.h"
+#include "stream_source.h"
+#include "timeline_observer.h"
+#include "timeline_page.h"
 #include "usual_line.h"
 
 const char kFuzzTargetName[] = "scan_fuzzer";
@@ -126,6 +134,41 @@ class MemorySource : public LogSource {
   bool failed_ = false;
 };
 
+/// A source's bytes read once, in order, in the source's own short reads: a
+/// pipe.
+class SourceStream : public ByteStream {
+ public:
+  explicit SourceStream(LogSource* source) : source_(source) {}
+  HARNESS_ONLY int64_t read(char* buffer, size_t size) override {
+    int64_t got = source_->read_at(next_, buffer, size);
+    if (got > 0) next_ += static_cast<uint64_t>(got);
+    return got;
+  }
+
+ private:
+  LogSource* source_;
+  uint64_t next_ = 0;
+};
+
+/// A spool held in memory.
+class MemorySpool : public Spool {
+ public:
+  HARNESS_ONLY bool append(const char* bytes, size_t size) override {
+    kept_.append(bytes, size);
+    return true;
+  }
+  HARNESS_ONLY int64_t read_at(uint64_t offset, char* buffer, size_t size) override {
+    if (offset >= kept_.size()) return 0;
+    size_t n = std::min<uint64_t>(size, kept_.size() - offset);
+    std::memcpy(buffer, kept_.data() + offset, n);
+    return static_cast<int64_t>(n);
+  }
+  void clear() override { kept_.clear(); }
+
+ private:
+  std::string kept_;
+};
+
 /// The raw bytes cut at the first Ctrl-Z.
 std::string_view cut_at_ctrl_z(std::string_view raw) {
   return raw.substr(0, std::min(raw.find(kCtrlZ), raw.size()));
@@ -168,8 +211,10 @@ bool same_entry(const LogEntry& a, const LogEntry& b) {
 /// reported when the stamp before it is not 0, its second word after the
 /// time is not "START" and it comes more than the threshold after that stamp, the
 /// difference taken in 32 bits.
-std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds) {
+std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds,
+                            bool show_gap = false, size_t* reported = nullptr) {
   std::string report;
+  size_t count = 0;
   LogEntry entry;
   int32_t previous = 0;
   for (std::string_view line : lines) {
@@ -179,10 +224,13 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
         static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(previous));
     if (previous != 0 && entry.tail_word_2.view() != "START" &&
         static_cast<double>(gap) > static_cast<double>(threshold_seconds) * 1000.0) {
+      if (show_gap) report += format_gap(gap) + "\t";
       report += line;
+      ++count;
     }
     previous = stamp;
   }
+  if (reported != nullptr) *reported = count;
   return report;
 }
 
@@ -266,8 +314,9 @@ bool whole_lines_on_error() {
   return on;
 }
 
-std::string scan(MemorySource* source, size_t buffer_size, float threshold_seconds, bool* complete,
-                 const kernels::Kernel& kernel) {
+std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds, bool* complete,
+                 const kernels::Kernel& kernel, const ScanOptions& options = ScanOptions(),
+                 DayTimeline* timeline = nullptr) {
   std::string output;
   LogReader log(source, buffer_size, &kernel);
   {
@@ -275,9 +324,43 @@ std::string scan(MemorySource* source, size_t buffer_size, float threshold_secon
       output += text;
       return true;
     });
-    *complete = kernel.scan_log(&log, threshold_seconds, &report);
+    if (timeline == nullptr) {
+      *complete = kernel.scan_log(&log, threshold_seconds, &report, options);
+    } else {
+      *complete = kernel.scan_log_for_timeline(&log, threshold_seconds, &report, options,
+                                               TimelineObserver(timeline));
+    }
   }
   return output;
+}
+
+/// Checks the timeline of a whole scan against the lines and the report, and
+/// the page made of it for markup or bytes that do not belong there.
+void check_timeline(const DayTimeline& timeline, size_t line_count, size_t reported) {
+  check(timeline.lines_read() == line_count, "the timeline counted other lines than were read");
+  const auto minutes = timeline.lines_per_minute();
+  uint64_t sum = timeline.lines_without_time() + timeline.lines_outside_day();
+  for (uint64_t count : minutes)
+    sum += count;
+  check(sum == line_count, "the timeline's counts do not add up to the lines read");
+  check(timeline.silence_count() == reported, "the timeline's silences are not the reported lines");
+  const std::vector<Silence> silences = timeline.longest_silences();
+  check(silences.size() == std::min<size_t>(reported, DayTimeline::kMaxSilences),
+        "the timeline kept other than the longest thousand");
+  for (size_t i = 1; i < silences.size(); ++i)
+    check(silences[i - 1].length_ms >= silences[i].length_ms, "silences out of order");
+
+  std::string page;
+  write_timeline_page({"log", "day", 1}, timeline,
+                      [&page](std::string_view text) { page += text; });
+  size_t rows = 0;
+  for (size_t at = page.find("<tr class=\"silence"); at != std::string::npos;
+       at = page.find("<tr class=\"silence", at + 1))
+    ++rows;
+  check(rows == silences.size(), "the page lists other silences than were kept");
+  for (char c : page)
+    check(static_cast<unsigned char>(c) < 0x80 && (c >= ' ' || c == '\n' || c == '\t'),
+          "the page holds a byte outside printable ASCII");
 }
 
 }  // namespace
@@ -311,7 +394,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string text = text_mode_view(raw);
   const std::vector<std::string_view> lines = split_lines(text);
-  const std::string expected = expected_report(lines, threshold_seconds);
+  size_t reported = 0;
+  const std::string expected = expected_report(lines, threshold_seconds, false, &reported);
 
   // Every kernel this processor has, on the same input: each is held to the
   // rule, and those cut short by a read error to each other.
@@ -331,6 +415,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // Each expected line is a whole line of the log, in order, so this also
       // holds every reported line to that.
       check(got == expected, "the report differs from the line-by-line rule");
+    }
+
+    {
+      MemorySource source(raw, mode, seed, 0);
+      SourceStream pipe(&source);
+      MemorySpool spool;
+      StreamSource stream(&pipe, &spool);
+      ScanOptions options;
+      options.show_gap = true;
+      bool complete = false;
+      std::string got = scan(&stream, buffer_size, threshold_seconds, &complete, kernel, options);
+      check(complete, "scan_log reported a read error on a stream with none");
+      check(got == expected_report(lines, threshold_seconds, true),
+            "the report of a stream, with its gaps, differs from the line-by-line rule");
+    }
+
+    {
+      MemorySource source(raw, mode, seed, 0);
+      bool complete = false;
+      DayTimeline timeline;
+      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel,
+                             ScanOptions(), &timeline);
+      check(complete && got == expected, "watched for the timeline, the scan reports otherwise");
+      check_timeline(timeline, lines.size(), reported);
     }
 
     if (with_failure) {

@@ -9,16 +9,14 @@ void CarriedEntry::cut_pending_words() {
   words_pending_ = false;
 }
 
-void CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
+bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
   get();
-  if (piece->whole) {
-    parse_piece_bytewise(piece->text, &entry_);
-  } else {
-    parse_long_piece(log, piece, &entry_);
-  }
+  const bool held_time = piece->whole ? parse_piece_bytewise(piece->text, &entry_)
+                                      : parse_long_piece(log, piece, &entry_);
   stamp_ms_ = compute_stamp(entry_);
+  return held_time;
 }
 
-void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
-  kernels::active_kernel().parse_piece(log, piece, entry);
+bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
+  return kernels::active_kernel().parse_piece(log, piece, entry);
 }

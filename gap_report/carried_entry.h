@@ -44,8 +44,8 @@ class CarriedEntry {
     words_pending_ = true;
   }
   /// Updates the entry from a line of any other shape, reading a line that
-  /// is not whole to its end.
-  void take_other_line(LogReader* log, Piece* piece);
+  /// is not whole to its end. True when the line supplied the whole time.
+  bool take_other_line(LogReader* log, Piece* piece);
 
  private:
   friend int32_t compute_stamp(const CarriedEntry& entry);
@@ -62,8 +62,9 @@ class CarriedEntry {
 };
 
 /// Updates `entry` from `piece`, reading a line that is not whole to its end.
-/// The active kernel's (kernels.h).
-void parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
+/// True when the line supplied the whole time, hours to milliseconds. The
+/// active kernel's (kernels.h).
+bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
 
 /// The entry's time of day in milliseconds.
 inline int32_t compute_stamp(const CarriedEntry& entry) {

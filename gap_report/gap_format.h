@@ -5,6 +5,7 @@
 #ifndef GAP_REPORT_GAP_FORMAT_H_
 #define GAP_REPORT_GAP_FORMAT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,5 +14,12 @@
 /// The sign is "-" for a negative length. It holds no blank or tab, so a
 /// script can cut it off at the first tab after it.
 std::string format_gap(int64_t gap_ms);
+
+/// Room for the longest text format_gap() gives, that of INT64_MIN.
+inline constexpr size_t kMaxGapText = 32;
+
+/// Writes the text of format_gap() to `out` and returns its length: the same,
+/// without an allocation, for a report that writes one before every line.
+size_t write_gap(int64_t gap_ms, char* out);
 
 #endif  // GAP_REPORT_GAP_FORMAT_H_

@@ -15,6 +15,7 @@
 #include "log_reader.h"
 #include "platform.h"
 #include "report_buffer.h"
+#include "timeline_observer.h"
 
 namespace {
 
@@ -24,8 +25,15 @@ constexpr char kCannotWrite[] = "Can not write the report !!\n";
 
 }  // namespace
 
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report) {
-  return kernels::active_kernel().scan_log(log, threshold_seconds, report);
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
+              const ScanOptions& options) {
+  return kernels::active_kernel().scan_log(log, threshold_seconds, report, options);
+}
+
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
+              const ScanOptions& options, const TimelineObserver& observer) {
+  return kernels::active_kernel().scan_log_for_timeline(log, threshold_seconds, report, options,
+                                                        observer);
 }
 
 int run_gap_report() {

@@ -23,9 +23,13 @@ class GapRule {
       : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * 1000.0)) {}
 
   bool reports(int32_t previous_stamp_ms, int32_t stamp_ms) const {
-    int32_t gap_ms = static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
-                                          static_cast<uint32_t>(previous_stamp_ms));
-    return gap_ms > quiet_ms_ && previous_stamp_ms != 0;
+    return gap_ms(previous_stamp_ms, stamp_ms) > quiet_ms_ && previous_stamp_ms != 0;
+  }
+
+  /// The silence between two stamps, in 32 bits that wrap around.
+  static int32_t gap_ms(int32_t previous_stamp_ms, int32_t stamp_ms) {
+    return static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
+                                static_cast<uint32_t>(previous_stamp_ms));
   }
 
  private:
@@ -49,5 +53,9 @@ inline bool write_line(LogReader* log, const Piece& piece, ReportBuffer* report)
   static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
   return piece.whole ? report->write_loadable(piece.text) : write_long_line(log, piece, report);
 }
+
+/// Writes the length of a silence and a tab, before the line that ends it.
+/// False when the report has failed.
+bool write_gap_before_line(int32_t gap_ms, ReportBuffer* report);
 
 #endif  // GAP_REPORT_GAP_RULE_H_

@@ -14,12 +14,14 @@
 #include <string_view>
 
 #include "carried_entry.h"
+#include "gap_report.h"
 #include "gap_rule.h"
 #include "kernels-common.h"
 #include "kernels.h"
 #include "log_entry.h"
 #include "log_reader.h"
 #include "report_buffer.h"
+#include "timeline_observer.h"
 #include "usual_line.h"
 
 // GAP_REPORT_TARGET_REGION("set") ... GAP_REPORT_END_TARGET_REGION: the

@@ -25,7 +25,9 @@
 class CarriedEntry;
 class LogReader;
 class ReportBuffer;
+class TimelineObserver;
 struct LogEntry;
+struct ScanOptions;
 struct Piece;
 
 namespace kernels {
@@ -55,11 +57,15 @@ struct Kernel {
   /// LogReader::next().
   bool (*next_piece)(LogReader* log, Piece* piece);
   /// parse_piece() for a line held whole (usual_line.h).
-  void (*parse_line)(std::string_view line, LogEntry* entry);
+  bool (*parse_line)(std::string_view line, LogEntry* entry);
   /// parse_piece() for the carried entry (carried_entry.h).
-  void (*parse_piece)(LogReader* log, Piece* piece, CarriedEntry* entry);
-  /// scan_log() (gap_report.h).
-  bool (*scan_log)(LogReader* log, float threshold_seconds, ReportBuffer* report);
+  bool (*parse_piece)(LogReader* log, Piece* piece, CarriedEntry* entry);
+  /// scan_log() (gap_report.h), telling nothing.
+  bool (*scan_log)(LogReader* log, float threshold_seconds, ReportBuffer* report,
+                   const ScanOptions& options);
+  /// scan_log() (gap_report.h) for the day's timeline.
+  bool (*scan_log_for_timeline)(LogReader* log, float threshold_seconds, ReportBuffer* report,
+                                const ScanOptions& options, const TimelineObserver& observer);
 };
 
 /// Every kernel, the fastest first; the last needs nothing.

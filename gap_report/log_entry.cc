@@ -87,34 +87,37 @@ bool take_mark(Cursor& in, char mark) {
 }
 
 /// Parses "%s %d:%d:%d'%d %s%s%s" as far as the line matches it. Fields before
-/// the first mismatch take their new values; the others keep theirs.
+/// the first mismatch take their new values; the others keep theirs. True when
+/// the line supplied the whole time, hours to milliseconds.
 template <typename Cursor>
-void parse_line(Cursor& in, LogEntry* entry) {
-  if (!skip_blanks(in)) return;
+bool parse_line(Cursor& in, LogEntry* entry) {
+  if (!skip_blanks(in)) return false;
   take_word(in, &entry->first_word);
-  if (!take_integer(in, &entry->hour) || !take_mark(in, ':')) return;
-  if (!take_integer(in, &entry->minute) || !take_mark(in, ':')) return;
-  if (!take_integer(in, &entry->second) || !take_mark(in, '\'')) return;
-  if (!take_integer(in, &entry->millisecond)) return;
-  if (!skip_blanks(in)) return;
+  if (!take_integer(in, &entry->hour) || !take_mark(in, ':')) return false;
+  if (!take_integer(in, &entry->minute) || !take_mark(in, ':')) return false;
+  if (!take_integer(in, &entry->second) || !take_mark(in, '\'')) return false;
+  if (!take_integer(in, &entry->millisecond)) return false;
+  if (!skip_blanks(in)) return true;
   take_word(in, &entry->tail_word_1);
-  if (!skip_blanks(in)) return;
+  if (!skip_blanks(in)) return true;
   take_word(in, &entry->tail_word_2);
-  if (!skip_blanks(in)) return;
+  if (!skip_blanks(in)) return true;
   take_word(in, &entry->tail_word_3);
+  return true;
 }
 
 }  // namespace
 
-void parse_piece_bytewise(std::string_view piece, LogEntry* entry) {
+bool parse_piece_bytewise(std::string_view piece, LogEntry* entry) {
   const auto* line = reinterpret_cast<const unsigned char*>(piece.data());
   SpanCursor in{line, line + piece.size()};
-  parse_line(in, entry);
+  return parse_line(in, entry);
 }
 
-void parse_long_piece(LogReader* log, Piece* piece, LogEntry* entry) {
+bool parse_long_piece(LogReader* log, Piece* piece, LogEntry* entry) {
   const auto* line = reinterpret_cast<const unsigned char*>(piece->text.data());
   StreamCursor in{log, piece, line, line + piece->text.size()};
-  parse_line(in, entry);
+  const bool held_time = parse_line(in, entry);
   log->skip_rest(piece);
+  return held_time;
 }

@@ -59,12 +59,13 @@ struct LogEntry {
 
 /// Updates `entry` from a line held whole in memory, byte by byte: as far as
 /// the line matches the grammar, fields take their new values; the others
-/// keep theirs.
-void parse_piece_bytewise(std::string_view piece, LogEntry* entry);
+/// keep theirs. True when the line supplied the whole time, hours to
+/// milliseconds.
+bool parse_piece_bytewise(std::string_view piece, LogEntry* entry);
 
 /// The same for a line that is not whole: its parts are read from `log` as
 /// the grammar needs them, and the rest of the line is skipped.
-void parse_long_piece(LogReader* log, Piece* piece, LogEntry* entry);
+bool parse_long_piece(LogReader* log, Piece* piece, LogEntry* entry);
 
 /// The entry's time of day in milliseconds. No field's range is checked; the
 /// sum wraps around in 32 bits.

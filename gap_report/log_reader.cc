@@ -55,6 +55,11 @@ void LogReader::fill() {
 }
 
 bool LogReader::next_after_refill(Piece* piece) {
+  if (keeping_) {
+    // The long line before is over: it will not be copied any more.
+    source_->forget_kept();
+    keeping_ = false;
+  }
   for (;;) {
     if (failed_) return false;
     if (at_end_) {
@@ -71,7 +76,13 @@ bool LogReader::next_after_refill(Piece* piece) {
       clear_past_end();
     }
     if (end_ == capacity_) {
-      // The line fills the buffer: hand it out in parts.
+      // The line fills the buffer: hand it out in parts. A source that
+      // cannot read the line again keeps it from here on, for copy().
+      keeping_ = true;
+      if (!source_->keep_from(buffer_offset_, std::string_view(buffer_.data(), end_))) {
+        failed_ = true;
+        return false;
+      }
       piece->offset = buffer_offset_;
       piece->size = end_;
       piece->whole = false;

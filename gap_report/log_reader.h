@@ -26,6 +26,17 @@ class LogSource {
   /// Reads up to `size` bytes from `offset` on. Returns the count of bytes read,
   /// 0 at the end of the log and -1 on a read error.
   virtual int64_t read_at(uint64_t offset, char* buffer, size_t size) = 0;
+  /// Tells that the bytes from `offset` on may be read again, until
+  /// forget_kept() or the next keep_from(); `held` holds those of them that
+  /// have been read, up to the last one. False when they cannot be kept. A
+  /// source that can read any offset again has nothing to do.
+  virtual bool keep_from(uint64_t offset, std::string_view held) {
+    (void)offset;
+    (void)held;
+    return true;
+  }
+  /// No byte read so far will be read again.
+  virtual void forget_kept() {}
 };
 
 /// One line of the log: its bytes up to and including the line feed, or up to
@@ -141,7 +152,8 @@ class LogReader {
   uint64_t buffer_offset_ = 0;  ///< Where `buffer_[0]` stands in the file.
   bool at_end_ = false;
   bool failed_ = false;
-  char last_byte_ = 0;  ///< The byte before the current part of a long line.
+  bool keeping_ = false;  ///< The source keeps the current long line.
+  char last_byte_ = 0;    ///< The byte before the current part of a long line.
 };
 
 /// The next line of `log`, or false at its end.

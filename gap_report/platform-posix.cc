@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 LogFile::~LogFile() {
   if (handle_ >= 0) close(static_cast<int>(handle_));
@@ -35,6 +37,73 @@ int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
     if (got >= 0) return got;
     if (errno != EINTR) return -1;
   }
+}
+
+bool LogFile::is_same_file(const std::string& path) const {
+  struct stat open_file, named;
+  return handle_ >= 0 && fstat(static_cast<int>(handle_), &open_file) == 0 &&
+         stat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+         open_file.st_ino == named.st_ino;
+}
+
+bool slash_asks_for_help() {
+  return false;
+}
+
+int64_t StandardInput::read(char* buffer, size_t size) {
+  for (;;) {
+    ssize_t got = ::read(STDIN_FILENO, buffer, size);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+TempFileSpool::~TempFileSpool() {
+  if (handle_ >= 0) close(static_cast<int>(handle_));
+}
+
+bool TempFileSpool::create() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+  path += "/gap_report.XXXXXX";
+  // mkostemp makes a new file that only this user may open; with its name
+  // gone at once, nothing else can reach it.
+  int fd = mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  unlink(path.c_str());
+  handle_ = fd;
+  return true;
+}
+
+bool TempFileSpool::append(const char* bytes, size_t size) {
+  if (handle_ < 0 && !create()) return false;
+  while (size > 0) {
+    ssize_t put = pwrite(static_cast<int>(handle_), bytes, size, static_cast<off_t>(size_));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<size_t>(put);
+    size_ += static_cast<uint64_t>(put);
+  }
+  return true;
+}
+
+int64_t TempFileSpool::read_at(uint64_t offset, char* buffer, size_t size) {
+  if (handle_ < 0) return 0;
+  for (;;) {
+    ssize_t got = pread(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+void TempFileSpool::clear() {
+  // The space goes back to the disk at once; the file stays for the next line.
+  if (handle_ >= 0 && ftruncate(static_cast<int>(handle_), 0) != 0) {
+    close(static_cast<int>(handle_));
+    handle_ = -1;
+  }
+  size_ = 0;
 }
 
 // There is no command interpreter with a "pause" here, so this stands in for

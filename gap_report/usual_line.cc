@@ -4,6 +4,6 @@
 
 #include "kernels.h"
 
-void parse_piece(std::string_view piece, LogEntry* entry) {
-  kernels::active_kernel().parse_line(piece, entry);
+bool parse_piece(std::string_view piece, LogEntry* entry) {
+  return kernels::active_kernel().parse_line(piece, entry);
 }

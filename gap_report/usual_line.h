@@ -21,9 +21,10 @@
 #include "log_entry.h"
 
 /// Updates `entry` from a line held whole in memory: by the fast path when
-/// the line has the usual shape, by the general grammar otherwise. The
-/// active kernel's (kernels.h).
-void parse_piece(std::string_view piece, LogEntry* entry);
+/// the line has the usual shape, by the general grammar otherwise. True when
+/// the line supplied the whole time, hours to milliseconds. The active
+/// kernel's (kernels.h).
+bool parse_piece(std::string_view piece, LogEntry* entry);
 
 // The steps of the fast path that need no byte kernel, inline: the scan that
 // each kernel compiles (kernels-generic.inc) joins them with its own.

@@ -22,7 +22,7 @@ TEST(LogReader, ParsesLongLinesAsWholeOnes) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line.substr(0, 60));
     LogEntry whole = earlier_entry();
-    parse_piece(line, &whole);
+    const bool held_time = parse_piece(line, &whole);
     for (size_t buffer_size : {2, 3, 5, 8, 13, 4096}) {
       MemorySource source(earlier + line + "next 1:1:1'1 x\n");
       LogReader reader(&source, buffer_size);
@@ -31,7 +31,7 @@ TEST(LogReader, ParsesLongLinesAsWholeOnes) {
       ASSERT_TRUE(read_piece(&reader, &piece));
       parse_piece(&reader, &piece, &streamed);
       ASSERT_TRUE(read_piece(&reader, &piece));
-      parse_piece(&reader, &piece, &streamed);
+      EXPECT_EQ(parse_piece(&reader, &piece, &streamed), held_time) << "buffer " << buffer_size;
       EXPECT_EQ(fields(streamed.get()), fields(whole)) << "buffer " << buffer_size;
       EXPECT_EQ(piece.offset, earlier.size());
       EXPECT_EQ(piece.size, line.size());

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end_support.h"
 #include "program_runner.h"
 
 namespace {
@@ -49,85 +50,9 @@ constexpr char kPosixPause[] = "Press any key to continue . . . \n";
 
 constexpr auto kRunLimit = std::chrono::seconds(60);
 
-/// The program's standard streams are text mode (the Windows build).
-bool text_mode_streams() {
-  const char* crlf = std::getenv("GAP_REPORT_CRLF");
-  return crlf != nullptr && std::string(crlf) == "1";
-}
-
 std::string pause_text() {
   const char* text = std::getenv("GAP_REPORT_PAUSE_TEXT");
   return text != nullptr ? text : kPosixPause;
-}
-
-/// `bytes` as they reach a stream: in text mode each LF becomes CR LF, while a
-/// CR on its own stays as it is.
-std::string as_written(const std::string& bytes) {
-  if (!text_mode_streams()) return bytes;
-  std::string out;
-  for (char c : bytes) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-  return out;
-}
-
-/// Shows bytes with the control bytes escaped, at most `limit` of them.
-std::string escaped(const std::string& bytes, size_t from, size_t limit) {
-  std::string out;
-  for (size_t i = from; i < bytes.size() && i < from + limit; ++i) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else if (c < 0x20 || c >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out;
-}
-
-/// Byte-exact comparison that names the first difference instead of printing
-/// outputs that may be hundreds of KiB long.
-::testing::AssertionResult same_bytes(const char* expected_expr, const char* actual_expr,
-                                      const std::string& expected, const std::string& actual) {
-  if (expected == actual) return ::testing::AssertionSuccess();
-  size_t at = 0;
-  while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
-    ++at;
-  size_t from = at > 60 ? at - 60 : 0;
-  return ::testing::AssertionFailure()
-         << actual_expr << " differs from " << expected_expr << " at byte " << at << " (sizes "
-         << actual.size() << " and " << expected.size() << ")\n  expected: ..."
-         << escaped(expected, from, 160) << "\n    actual: ..." << escaped(actual, from, 160);
-}
-
-/// An event line stamped `time`, with `what` as the second word after the time.
-std::string ev(const std::string& time, const std::string& what = "RUN") {
-  return "EQP " + time + " MOTOR " + what + " OK\n";
-}
-
-/// `size` letters that do not repeat with any power-of-two period, so a
-/// misplaced or repeated block of a long line shows.
-std::string filler(size_t size) {
-  std::string out(size, ' ');
-  for (size_t i = 0; i < size; ++i)
-    out[i] = static_cast<char>('a' + i % 23);
-  return out;
-}
-
-std::string clock_time(int seconds) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d'000", seconds / 3600 % 100, seconds / 60 % 60,
-                seconds % 60);
-  return text;
 }
 
 enum class LogKind {

@@ -30,8 +30,11 @@ TEST(FormatGap, WritesSecondsMinutesAndHoursAtTheirBoundaries) {
       {int64_t{INT32_MIN}, "-596h31m23.648s"},
       {INT64_MIN, "-2562047788015h12m55.808s"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(format_gap(c.gap_ms), c.text) << c.gap_ms;
+    char text[kMaxGapText];
+    EXPECT_EQ(std::string(text, write_gap(c.gap_ms, text)), c.text) << c.gap_ms;
+  }
 }
 
 }  // namespace

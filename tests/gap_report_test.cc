@@ -1,14 +1,19 @@
 // Copyright 2026 The gap_report authors.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "day_timeline.h"
 #include "gap_report.h"
 #include "log_reader.h"
 #include "memory_source.h"
 #include "report_buffer.h"
+#include "timeline_observer.h"
 
 namespace {
 
@@ -22,7 +27,8 @@ struct ScanResult {
   std::string report;
 };
 
-ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_size) {
+ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_size,
+                DayTimeline* timeline = nullptr) {
   LogReader reader(source, buffer_size);
   ScanResult result;
   {
@@ -30,9 +36,41 @@ ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_siz
       result.report += text;
       return true;
     });
-    result.complete = scan_log(&reader, threshold_seconds, &report);
+    if (timeline == nullptr) {
+      result.complete = scan_log(&reader, threshold_seconds, &report);
+    } else {
+      result.complete =
+          scan_log(&reader, threshold_seconds, &report, ScanOptions(), TimelineObserver(timeline));
+    }
   }
   return result;
+}
+
+/// Checks that the timeline holds a silence for each line of `report`, in the
+/// order of the log, each with the start of that line.
+void expect_silences_of(const DayTimeline& timeline, const std::string& report) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < report.size();) {
+    size_t end = report.find('\n', at);
+    end = end == std::string::npos ? report.size() : end + 1;
+    lines.push_back(report.substr(at, end - at));
+    at = end;
+  }
+  std::vector<Silence> silences = timeline.longest_silences();
+  std::sort(silences.begin(), silences.end(),
+            [](const Silence& a, const Silence& b) { return a.line_number < b.line_number; });
+  ASSERT_EQ(silences.size(), lines.size());
+  EXPECT_EQ(timeline.silence_count(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (silences[i].line_cut) {
+      EXPECT_EQ(line.substr(0, silences[i].line.size()), silences[i].line);
+      EXPECT_LT(silences[i].line.size(), line.size());
+    } else {
+      EXPECT_EQ(silences[i].line, line);
+    }
+  }
 }
 
 struct GapCase {
@@ -96,7 +134,61 @@ TEST(ScanLog, ReportsLinesAfterLongerGaps) {
       ScanResult result = scan(&source, c.threshold_seconds, buffer_size);
       EXPECT_TRUE(result.complete);
       EXPECT_EQ(result.report, c.report) << "buffer " << buffer_size;
+
+      // Watched for the timeline, the scan reports the same, and the
+      // timeline's silences are the reported lines.
+      DayTimeline timeline;
+      ScanResult watched = scan(&source, c.threshold_seconds, buffer_size, &timeline);
+      EXPECT_TRUE(watched.complete);
+      EXPECT_EQ(watched.report, c.report) << "buffer " << buffer_size;
+      expect_silences_of(timeline, c.report);
     }
+  }
+}
+
+TEST(ScanLog, TellsTheTimelineOfEveryLine) {
+  const std::string long_event = "EQP 10:06:00'000 MOTOR RUN " + std::string(300, 'x') + "\n";
+  const std::string log = event("10:00:00'000") + "\n" + "-- operator note --\n" + "EQP 10:01\n" +
+                          event("25:00:00'000") + event("10:05:00'000") +
+                          event("10:05:40'000", "START") + long_event + "EQP 10:06:10'000";
+  for (size_t buffer_size : {size_t{16}, LogReader::kDefaultBufferSize}) {
+    SCOPED_TRACE(buffer_size);
+    MemorySource source(log);
+    DayTimeline timeline;
+    ScanResult result = scan(&source, 10, buffer_size, &timeline);
+    ASSERT_TRUE(result.complete);
+    EXPECT_EQ(timeline.lines_read(), 9u);
+    // The blank line, the note and the line with only hours and minutes.
+    EXPECT_EQ(timeline.lines_without_time(), 3u);
+    EXPECT_EQ(timeline.lines_outside_day(), 1u);
+    std::vector<std::pair<size_t, uint64_t>> minutes;
+    const auto per_minute = timeline.lines_per_minute();
+    for (size_t minute = 0; minute < kMinutesPerDay; ++minute) {
+      if (per_minute[minute] != 0) minutes.emplace_back(minute, per_minute[minute]);
+    }
+    EXPECT_EQ(minutes, (std::vector<std::pair<size_t, uint64_t>>{{600, 1}, {605, 2}, {606, 2}}));
+
+    // The silences the scan reported: before "EQP 10:01", before the 25th
+    // hour and before the long line; not before the start event, nor before
+    // 10:05, which comes earlier than 25:00, nor before the last line, 10 s
+    // after the long one.
+    std::vector<Silence> silences = timeline.longest_silences();
+    std::sort(silences.begin(), silences.end(),
+              [](const Silence& a, const Silence& b) { return a.line_number < b.line_number; });
+    ASSERT_EQ(silences.size(), 3u);
+    EXPECT_EQ(silences[0].line_number, 4u);
+    EXPECT_EQ(silences[0].start_ms, 10 * 3600000);
+    EXPECT_EQ(silences[0].end_ms, 10 * 3600000 + 60000);
+    EXPECT_EQ(silences[0].line, "EQP 10:01");
+    EXPECT_EQ(silences[1].line_number, 5u);
+    EXPECT_EQ(silences[1].end_ms, 25 * 3600000);
+    EXPECT_FALSE(silences[1].is_within_day());
+    EXPECT_EQ(silences[2].line_number, 8u);
+    EXPECT_EQ(silences[2].start_ms, 10 * 3600000 + 5 * 60000 + 40000);
+    EXPECT_EQ(silences[2].length_ms, 20000);
+    EXPECT_TRUE(silences[2].line_cut);
+    EXPECT_EQ(long_event.substr(0, silences[2].line.size()), silences[2].line);
+    expect_silences_of(timeline, result.report);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "byte_class.h"
 #include "carried_entry.h"
+#include "gap_report.h"
 #include "log_reader.h"
 #include "log_test_helpers.h"
 #include "memory_source.h"
@@ -281,7 +282,7 @@ std::string report_of(const Kernel& kernel, const std::string& log, float thresh
       out += text;
       return true;
     });
-    EXPECT_TRUE(kernel.scan_log(&reader, threshold_seconds, &report));
+    EXPECT_TRUE(kernel.scan_log(&reader, threshold_seconds, &report, ScanOptions()));
   }
   return out;
 }

@@ -14,45 +14,50 @@ namespace {
 struct ParseCase {
   std::string line;
   std::string expected;
+  /// The line supplies the whole time, hours to milliseconds.
+  bool held_time;
 };
 
 TEST(ParsePiece, TakesWhatTheLineSuppliesAndKeepsTheRest) {
   ASSERT_EQ(fields(earlier_entry()), "OLD|1|2|3|4|A|B|C");
   const ParseCase cases[] = {
-      {"L 10:20:30'045 P Q R\n", "L|10|20|30|45|P|Q|R"},
-      {"L 10:20:30'5 P Q R\n", "L|10|20|30|5|P|Q|R"},
-      {"L 08:09:07'000 P Q R\n", "L|8|9|7|0|P|Q|R"},
-      {"L 10: 20:30'000 P Q R\n", "L|10|20|30|0|P|Q|R"},
-      {"L 10:20:30'  7 P Q R\n", "L|10|20|30|7|P|Q|R"},
-      {"L 10 :20:30'000 P Q R\n", "L|10|2|3|4|A|B|C"},
-      {"L 10:20\n", "L|10|20|3|4|A|B|C"},
-      {"L 10:20:30 P Q R\n", "L|10|20|30|4|A|B|C"},
-      {"L 10:20:30'045 P Q\n", "L|10|20|30|45|P|Q|C"},
-      {"L 10:20:30'045 P\n", "L|10|20|30|45|P|B|C"},
-      {"L 10:20:30'045\n", "L|10|20|30|45|A|B|C"},
-      {"L 10:20:30'123abc X Y tail ignored\n", "L|10|20|30|123|abc|X|Y"},
-      {"\t L\t10:20:30'045\vP\fQ\rR", "L|10|20|30|45|P|Q|R"},
-      {"   \t \n", "OLD|1|2|3|4|A|B|C"},
-      {"\n", "OLD|1|2|3|4|A|B|C"},
-      {"", "OLD|1|2|3|4|A|B|C"},
-      {"comment line without a time\n", "comment|1|2|3|4|A|B|C"},
-      {"L +:20:30'045 P Q R\n", "L|1|2|3|4|A|B|C"},
-      {"L -1:+2:-3'+4 P Q R\n", "L|-1|2|-3|4|P|Q|R"},
-      {"L 4294967297:0:0'0 P Q R\n", "L|1|0|0|0|P|Q|R"},
-      {"L 0:0:0'99999999999 P Q R\n", "L|0|0|0|1215752191|P|Q|R"},
-      {"L 10:20:30'045 START\n", "L|10|20|30|45|START|B|C"},
+      {"L 10:20:30'045 P Q R\n", "L|10|20|30|45|P|Q|R", true},
+      {"L 10:20:30'5 P Q R\n", "L|10|20|30|5|P|Q|R", true},
+      {"L 08:09:07'000 P Q R\n", "L|8|9|7|0|P|Q|R", true},
+      {"L 10: 20:30'000 P Q R\n", "L|10|20|30|0|P|Q|R", true},
+      {"L 10:20:30'  7 P Q R\n", "L|10|20|30|7|P|Q|R", true},
+      {"L 10 :20:30'000 P Q R\n", "L|10|2|3|4|A|B|C", false},
+      {"L 10:20\n", "L|10|20|3|4|A|B|C", false},
+      {"L 10:20:30 P Q R\n", "L|10|20|30|4|A|B|C", false},
+      {"L 10:20:30'045 P Q\n", "L|10|20|30|45|P|Q|C", true},
+      {"L 10:20:30'045 P\n", "L|10|20|30|45|P|B|C", true},
+      {"L 10:20:30'045\n", "L|10|20|30|45|A|B|C", true},
+      {"L 10:20:30'123abc X Y tail ignored\n", "L|10|20|30|123|abc|X|Y", true},
+      {"\t L\t10:20:30'045\vP\fQ\rR", "L|10|20|30|45|P|Q|R", true},
+      {"   \t \n", "OLD|1|2|3|4|A|B|C", false},
+      {"\n", "OLD|1|2|3|4|A|B|C", false},
+      {"", "OLD|1|2|3|4|A|B|C", false},
+      {"comment line without a time\n", "comment|1|2|3|4|A|B|C", false},
+      {"L +:20:30'045 P Q R\n", "L|1|2|3|4|A|B|C", false},
+      {"L -1:+2:-3'+4 P Q R\n", "L|-1|2|-3|4|P|Q|R", true},
+      {"L 4294967297:0:0'0 P Q R\n", "L|1|0|0|0|P|Q|R", true},
+      {"L 0:0:0'99999999999 P Q R\n", "L|0|0|0|1215752191|P|Q|R", true},
+      {"L 10:20:30'045 START\n", "L|10|20|30|45|START|B|C", true},
       {"ABCDEFGHIJK 1:2:3'4 abcdefg ABCDEFGHIJK abcdefg\n",
        "ABCDEFGHIJK|1|2|3|4|abcdefg|"
-       "ABCDEFGHIJK|abcdefg"},
+       "ABCDEFGHIJK|abcdefg",
+       true},
       {"ABCDEFGHIJKLMNOP 1:2:3'4 abcdefghij STARTEDSTARTED abcdefghij\n",
-       "ABCDEFGHIJK|1|2|3|4|abcdefg|STARTEDSTAR|abcdefg"},
-      {bytes("L\0X 10:20:30'045 P S\0T R\n"), bytes("L\0X|10|20|30|45|P|S\0T|R")},
+       "ABCDEFGHIJK|1|2|3|4|abcdefg|STARTEDSTAR|abcdefg", true},
+      {bytes("L\0X 10:20:30'045 P S\0T R\n"), bytes("L\0X|10|20|30|45|P|S\0T|R"), true},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.line);
     LogEntry entry = earlier_entry();
-    parse_piece(c.line, &entry);
+    EXPECT_EQ(parse_piece(c.line, &entry), c.held_time);
     EXPECT_EQ(fields(entry), c.expected);
+    LogEntry bytewise = earlier_entry();
+    EXPECT_EQ(parse_piece_bytewise(c.line, &bytewise), c.held_time);
   }
 }
 

@@ -50,8 +50,7 @@ TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
     SCOPED_TRACE(line);
     LogEntry fast = earlier_entry();
     LogEntry bytewise = earlier_entry();
-    parse_piece(line, &fast);
-    parse_piece_bytewise(line, &bytewise);
+    EXPECT_EQ(parse_piece(line, &fast), parse_piece_bytewise(line, &bytewise));
     EXPECT_EQ(fields(fast), fields(bytewise));
   }
 }
@@ -66,8 +65,7 @@ TEST(ParsePiece, AnyByteInTheTimeGivesWhatTheBytewiseParserGives) {
       SCOPED_TRACE(testing::Message() << "byte " << at << " = " << value);
       LogEntry fast = earlier_entry();
       LogEntry bytewise = earlier_entry();
-      parse_piece(line, &fast);
-      parse_piece_bytewise(line, &bytewise);
+      ASSERT_EQ(parse_piece(line, &fast), parse_piece_bytewise(line, &bytewise));
       ASSERT_EQ(fields(fast), fields(bytewise));
     }
   }

@@ -1,0 +1,119 @@
+// Copyright 2026 The gap_report authors.
+
+#include "argument_run.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "command_line.h"
+#include "day_timeline.h"
+#include "dialogue.h"
+#include "gap_report.h"
+#include "log_reader.h"
+#include "platform.h"
+#include "report_buffer.h"
+#include "stream_source.h"
+#include "timeline_observer.h"
+#include "timeline_page.h"
+
+namespace {
+
+constexpr char kCannotOpen[] = "Can not open the file !!\n";
+constexpr char kCannotRead[] = "Can not read the file !!\n";
+constexpr char kCannotWrite[] = "Can not write the report !!\n";
+constexpr char kCannotWritePage[] = "Can not write the page !!\n";
+
+bool write_to_stdout(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+/// Makes what was written to standard output reach it; false where any of it
+/// was lost.
+bool finish_stdout() {
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+/// Writes `text` as the whole output of the run.
+int write_text(const std::string& text) {
+  if (write_to_stdout(text) && finish_stdout()) return kExitLogRead;
+  std::fputs(kCannotWrite, stderr);
+  return kExitFailed;
+}
+
+}  // namespace
+
+int run_with_arguments(const std::vector<std::string>& args) {
+  CommandLine line;
+  std::string error;
+  const bool slash_help = slash_asks_for_help();
+  if (!parse_command_line(args, slash_help, &line, &error)) {
+    std::fputs(usage_error_text(error).c_str(), stderr);
+    return kExitUsageError;
+  }
+  if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
+  if (line.action == CommandLine::Action::kVersion) return write_text(version_text());
+
+  // The log: the day's file, another file, or standard input read as a stream.
+  LogFile file;
+  StandardInput standard_input;
+  TempFileSpool spool;
+  StreamSource stream(&standard_input, &spool);
+  LogSource* source = &file;
+  if (line.log_path && *line.log_path == kStandardInputPath) {
+    source = &stream;
+  } else if (!file.open(line.log_path ? *line.log_path : build_log_path(line.day_code))) {
+    std::fputs(kCannotOpen, stderr);
+    return kExitFailed;
+  }
+  if (line.html_path && source == &file && file.is_same_file(*line.html_path)) {
+    std::fputs(usage_error_text("option --html names the log being read; the page would replace it")
+                   .c_str(),
+               stderr);
+    return kExitUsageError;
+  }
+
+  LogReader log(source);
+  ScanOptions options;
+  options.show_gap = line.show_gap;
+  // Without --html the scan tells nothing and runs as fast as ever.
+  std::optional<DayTimeline> timeline;
+  bool complete;
+  bool report_written;
+  {
+    RawStdout raw_stdout;
+    ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
+    if (line.html_path) {
+      timeline.emplace();
+      complete =
+          scan_log(&log, line.threshold_seconds, &report, options, TimelineObserver(&*timeline));
+    } else {
+      complete = scan_log(&log, line.threshold_seconds, &report, options);
+    }
+    report.flush();
+    report_written = !report.failed() && finish_stdout();
+  }
+  if (!report_written) {
+    std::fputs(kCannotWrite, stderr);
+    return kExitFailed;
+  }
+  int status = kExitLogRead;
+  if (!complete) {
+    std::fputs(kCannotRead, stderr);
+    status = kExitFailed;
+  }
+  if (timeline) {
+    PageHeading heading;
+    heading.log_path = !line.log_path                         ? build_log_path(line.day_code)
+                       : *line.log_path == kStandardInputPath ? "standard input"
+                                                              : *line.log_path;
+    heading.day_code = line.day_code;
+    heading.threshold_seconds = line.threshold_seconds;
+    heading.read_error = !complete;
+    if (!write_timeline_page_file(*line.html_path, heading, *timeline)) {
+      std::fputs(kCannotWritePage, stderr);
+      status = kExitFailed;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,340 @@
+// Copyright 2026 The gap_report authors.
+
+#include "timeline_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "day_timeline.h"
+#include "gap_format.h"
+
+namespace {
+
+// The timeline's drawing, in the SVG's own units: one unit a minute.
+constexpr double kPlotLeft = 48;
+constexpr double kPlotWidth = kMinutesPerDay;
+constexpr double kPlotTop = 12;
+constexpr double kPlotHeight = 160;
+constexpr double kAxisY = kPlotTop + kPlotHeight;
+constexpr double kDrawingWidth = kPlotLeft + kPlotWidth + 24;
+constexpr double kDrawingHeight = kAxisY + 22;
+constexpr double kLabelHeight = 11;      ///< font size of the lengths on the bands
+constexpr double kLabelCharWidth = 6.7;  ///< a generous width of one of their characters
+
+/// The characters of windows-1252's bytes 0x80 to 0x9F; 0 where it has none.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+/// Collects the page and hands it on in large parts.
+class PageWriter {
+ public:
+  explicit PageWriter(const std::function<void(std::string_view)>& write) : write_(write) {
+    text_.reserve(kPart + kPart / 4);
+  }
+  ~PageWriter() { flush(); }
+
+  PageWriter& operator<<(std::string_view text) {
+    text_ += text;
+    if (text_.size() >= kPart) flush();
+    return *this;
+  }
+  PageWriter& operator<<(uint64_t number) { return *this << std::to_string(number); }
+  /// A coordinate, to a tenth of a unit.
+  PageWriter& operator<<(double number) {
+    // As "%.1f" writes it, without the cost of snprintf for each of the
+    // thousands of coordinates; they are far from the range of int64_t.
+    const int64_t tenths = std::llround(number * 10);
+    const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : tenths;
+    if (tenths < 0) text_ += '-';
+    text_ += std::to_string(magnitude / 10);
+    text_ += '.';
+    text_ += static_cast<char>('0' + magnitude % 10);
+    if (text_.size() >= kPart) flush();
+    return *this;
+  }
+
+  void flush() {
+    if (text_.empty()) return;
+    write_(text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t kPart = 64 * 1024;
+  const std::function<void(std::string_view)>& write_;
+  std::string text_;
+};
+
+/// A count with its thousands set apart: 20,812,345.
+std::string grouped(uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string format_threshold(float threshold_seconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%g s", static_cast<double>(threshold_seconds));
+  return text;
+}
+
+/// Where a time of the day stands on the timeline.
+double plot_x(int32_t stamp_ms) {
+  return kPlotLeft + static_cast<double>(stamp_ms) / 60000.0;
+}
+
+/// The line that ended a silence, as text of the page, with a mark where it
+/// was cut.
+std::string shown_line(const Silence& silence) {
+  std::string text = escape_log_text(silence.line);
+  if (silence.line_cut) text += "&#x2026;";
+  return text;
+}
+
+constexpr char kStyle[] = R"(<style>
+body { font-family: sans-serif; margin: 1.5em; color: #222; background: #fff; }
+h1 { font-size: 1.3em; margin: 0 0 0.6em; }
+table.figures th { text-align: left; font-weight: normal; color: #555; padding-right: 1.5em; }
+table.figures td { font-family: monospace; }
+p.note { color: #833; }
+svg.timeline { width: 100%; height: auto; display: block; margin: 1em 0; }
+svg .minute { fill: #4a6fa5; }
+svg .band rect { fill: #e8a33d; fill-opacity: 0.45; stroke: #c0771a; stroke-width: 0.4; }
+svg .band text { font: 11px sans-serif; fill: #5a3300; }
+svg .hour line { stroke: #ccc; stroke-width: 0.5; }
+svg .hour text { font: 10px sans-serif; fill: #555; text-anchor: middle; }
+svg .axis { stroke: #555; stroke-width: 1; }
+table.silences { border-collapse: collapse; font-size: 0.9em; }
+table.silences th, table.silences td { border-bottom: 1px solid #ddd; padding: 0.2em 0.8em 0.2em 0; text-align: left; vertical-align: top; }
+table.silences td.time, table.silences td.length, table.silences td.number { font-family: monospace; white-space: nowrap; }
+table.silences td.line { font-family: monospace; white-space: pre-wrap; word-break: break-all; }
+tr.outside td { color: #888; }
+</style>
+)";
+
+void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeline& timeline,
+                   const std::vector<Silence>& silences) {
+  const std::string path = escape_log_text(heading.log_path);
+  page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+       << "<title>Silences in " << path << "</title>\n"
+       << kStyle << "</head>\n<body>\n<h1>Silences in " << path << "</h1>\n"
+       << "<table class=\"figures\">\n";
+  const auto figure = [&page](const char* id, const char* name, const std::string& value) {
+    page << "<tr><th>" << name << "</th><td id=\"" << id << "\">" << value << "</td></tr>\n";
+  };
+  figure("log", "Log", path);
+  figure("day", "Day", heading.day_code.empty() ? "-" : escape_log_text(heading.day_code));
+  figure("threshold", "Threshold", format_threshold(heading.threshold_seconds));
+  figure("lines-read", "Lines read", grouped(timeline.lines_read()));
+  figure("lines-without-time", "Lines without a time", grouped(timeline.lines_without_time()));
+  figure("silence-count", "Silences above the threshold", grouped(timeline.silence_count()));
+  if (silences.empty()) {
+    figure("longest", "Longest", "-");
+  } else {
+    const Silence& longest = silences.front();
+    figure("longest", "Longest",
+           format_gap(longest.length_ms) + ", " + format_stamp(longest.start_ms) + " to " +
+               format_stamp(longest.end_ms));
+  }
+  figure("outside-day", "Stamps outside the day", grouped(timeline.lines_outside_day()));
+  page << "</table>\n";
+  if (heading.read_error) {
+    page << "<p class=\"note\" id=\"read-error\">The log could not be read to its end: this "
+         << "page shows the lines before the read error.</p>\n";
+  }
+  if (timeline.silences_left_out() > 0) {
+    page << "<p class=\"note\" id=\"left-out\">The " << grouped(silences.size())
+         << " longest silences are drawn and listed; " << grouped(timeline.silences_left_out())
+         << " more were shorter and are not.</p>\n";
+  }
+  const auto outside = std::count_if(silences.begin(), silences.end(),
+                                     [](const Silence& s) { return !s.is_within_day(); });
+  if (outside > 0) {
+    page << "<p class=\"note\" id=\"not-drawn\">" << grouped(static_cast<uint64_t>(outside))
+         << " of the silences listed begin or end outside the day and are not drawn.</p>\n";
+  }
+}
+
+void write_minutes(PageWriter& page, const DayTimeline& timeline) {
+  const auto& minutes = timeline.lines_per_minute();
+  const uint64_t busiest = *std::max_element(minutes.begin(), minutes.end());
+  page << "<g class=\"minutes\">\n";
+  for (size_t minute = 0; minute < minutes.size(); ++minute) {
+    if (minutes[minute] == 0) continue;
+    const double height =
+        std::max(1.0, kPlotHeight * static_cast<double>(minutes[minute]) / busiest);
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02u:%02u", static_cast<unsigned>(minute / 60),
+                  static_cast<unsigned>(minute % 60));
+    page << "<rect class=\"minute\" x=\"" << kPlotLeft + minute << "\" y=\"" << kAxisY - height
+         << "\" width=\"1\" height=\"" << height << "\"><title>" << std::string_view(clock) << ": "
+         << grouped(minutes[minute]) << (minutes[minute] == 1 ? " line" : " lines")
+         << "</title></rect>\n";
+  }
+  page << "</g>\n";
+}
+
+void write_band(PageWriter& page, const Silence& silence) {
+  const std::string length = format_gap(silence.length_ms);
+  const double left = plot_x(silence.start_ms);
+  const double width = std::max(1.0, plot_x(silence.end_ms) - left);
+  page << "<g class=\"band\"><title>" << length << " of silence, " << format_stamp(silence.start_ms)
+       << " to " << format_stamp(silence.end_ms) << ", ended by line "
+       << grouped(silence.line_number) << ": " << shown_line(silence) << "</title>"
+       << "<rect x=\"" << left << "\" y=\"" << kPlotTop << "\" width=\"" << width << "\" height=\""
+       << kPlotHeight << "\"></rect>";
+  // The length goes across the band where it fits, else up along it.
+  const double label_width = kLabelCharWidth * static_cast<double>(length.size()) + 4;
+  if (width >= label_width) {
+    page << "<text x=\"" << left + width / 2 << "\" y=\"" << kPlotTop + kLabelHeight + 2
+         << "\" text-anchor=\"middle\">" << length << "</text>";
+  } else if (width >= kLabelHeight + 2 && label_width <= kPlotHeight) {
+    const double x = left + width / 2 + kLabelHeight / 2 - 1;
+    const double y = kPlotTop + 2;
+    page << "<text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"end\" transform=\"rotate(-90 "
+         << x << " " << y << ")\">" << length << "</text>";
+  }
+  page << "</g>\n";
+}
+
+void write_timeline(PageWriter& page, const DayTimeline& timeline,
+                    const std::vector<Silence>& silences) {
+  page << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " " << kDrawingHeight
+       << "\" role=\"img\">\n<g class=\"hours\">\n";
+  for (unsigned hour = 0; hour <= 24; ++hour) {
+    const double x = kPlotLeft + 60.0 * hour;
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02u:00", hour);
+    page << "<g class=\"hour\"><line x1=\"" << x << "\" y1=\"" << kPlotTop << "\" x2=\"" << x
+         << "\" y2=\"" << kAxisY + 4 << "\"></line><text x=\"" << x << "\" y=\"" << kAxisY + 16
+         << "\">" << std::string_view(clock) << "</text></g>\n";
+  }
+  page << "</g>\n";
+  write_minutes(page, timeline);
+  // Over the bars: a silence shorter than a minute shares its minute's bar.
+  page << "<g class=\"bands\">\n";
+  for (const Silence& silence : silences) {
+    if (silence.is_within_day()) write_band(page, silence);
+  }
+  page << "</g>\n";
+  page << "<line class=\"axis\" x1=\"" << kPlotLeft << "\" y1=\"" << kAxisY << "\" x2=\""
+       << kPlotLeft + kPlotWidth << "\" y2=\"" << kAxisY << "\"></line>\n</svg>\n";
+}
+
+void write_table(PageWriter& page, const std::vector<Silence>& silences) {
+  if (silences.empty()) {
+    page << "<p id=\"no-silence\">No silence above the threshold.</p>\n";
+    return;
+  }
+  page << "<table class=\"silences\">\n<thead><tr><th>#</th><th>Start</th><th>End</th>"
+       << "<th>Length</th><th>Line no.</th><th>Line</th></tr></thead>\n<tbody>\n";
+  uint64_t rank = 0;
+  for (const Silence& silence : silences) {
+    page << (silence.is_within_day() ? "<tr class=\"silence\">" : "<tr class=\"silence outside\">")
+         << "<td class=\"number\">" << ++rank << "</td><td class=\"time\">"
+         << format_stamp(silence.start_ms) << "</td><td class=\"time\">"
+         << format_stamp(silence.end_ms) << "</td><td class=\"length\">"
+         << format_gap(silence.length_ms) << "</td><td class=\"number\">" << silence.line_number
+         << "</td><td class=\"line\">" << shown_line(silence) << "</td></tr>\n";
+  }
+  page << "</tbody>\n</table>\n";
+}
+
+}  // namespace
+
+std::string escape_log_text(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  char reference[12];
+  for (char c : bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    unsigned code = byte;
+    switch (byte) {
+      case '&':
+        text += "&amp;";
+        continue;
+      case '<':
+        text += "&lt;";
+        continue;
+      case '>':
+        text += "&gt;";
+        continue;
+      case '"':
+        text += "&quot;";
+        continue;
+      case '\'':
+        text += "&#39;";
+        continue;
+      case '\t':
+        text += '\t';
+        continue;
+      default:
+        break;
+    }
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+      continue;
+    }
+    if (byte < 0x20) {
+      code = 0x2400 + byte;  // the control pictures: U+2400 is NUL
+    } else if (byte == 0x7F) {
+      code = 0x2421;
+    } else if (byte < 0xA0) {
+      code = kWindows1252High[byte - 0x80];
+      if (code == 0) code = 0xFFFD;
+    }
+    std::snprintf(reference, sizeof reference, "&#x%X;", code);
+    text += reference;
+  }
+  return text;
+}
+
+std::string format_stamp(int32_t stamp_ms) {
+  // By hand: the page writes thousands of them, and snprintf is slow.
+  const bool negative = stamp_ms < 0;
+  const uint32_t ms =
+      negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
+  std::string text = negative ? "-" : "";
+  const uint32_t hours = ms / 3600000;
+  if (hours < 10) text += '0';
+  text += std::to_string(hours);
+  const auto digits = [&text](uint32_t value, int count) {
+    char at[3];
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+      at[i] = static_cast<char>('0' + value % 10);
+    text.append(at, static_cast<size_t>(count));
+  };
+  text += ':';
+  digits(ms / 60000 % 60, 2);
+  text += ':';
+  digits(ms / 1000 % 60, 2);
+  text += '\'';
+  digits(ms % 1000, 3);
+  return text;
+}
+
+void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline,
+                         const std::function<void(std::string_view)>& write) {
+  const std::vector<Silence> silences = timeline.longest_silences();
+  PageWriter page(write);
+  write_heading(page, heading, timeline, silences);
+  write_timeline(page, timeline, silences);
+  write_table(page, silences);
+  page << "</body>\n</html>\n";
+}
+
+bool write_timeline_page_file(const std::string& path, const PageHeading& heading,
+                              const DayTimeline& timeline) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool written = true;
+  write_timeline_page(heading, timeline, [file, &written](std::string_view text) {
+    written = written && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  });
+  return std::fclose(file) == 0 && written;
+}

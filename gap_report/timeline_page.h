@@ -1,0 +1,48 @@
+// Copyright 2026 The gap_report authors.
+//
+// The picture of a day's log as one self-contained HTML page: a header with
+// the figures, a timeline of the day with the lines per minute and the
+// silences, and the table of the silences. The page loads nothing: no
+// script, style sheet, font or image from anywhere.
+
+#ifndef GAP_REPORT_TIMELINE_PAGE_H_
+#define GAP_REPORT_TIMELINE_PAGE_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class DayTimeline;
+
+/// What the page says of the run that it pictures.
+struct PageHeading {
+  std::string log_path;
+  /// The day asked for; empty when the log was named instead.
+  std::string day_code;
+  float threshold_seconds = 0;
+  /// A read error ended the scan: the page shows the lines before it.
+  bool read_error = false;
+};
+
+/// Writes the page to `write`, in parts.
+void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline,
+                         const std::function<void(std::string_view)>& write);
+
+/// Writes the page into the file at `path`, replacing what it held. False
+/// when the file cannot be opened or written whole.
+bool write_timeline_page_file(const std::string& path, const PageHeading& heading,
+                              const DayTimeline& timeline);
+
+/// Log bytes as HTML text that is safe in an element and in a quoted
+/// attribute, in ASCII alone: markup characters and quotes as references,
+/// bytes 0x80 and above as the characters of windows-1252 (U+FFFD for the
+/// five it leaves undefined), control bytes but the tab as the Unicode
+/// control pictures.
+std::string escape_log_text(std::string_view bytes);
+
+/// A stamp as the log writes a time, "06:07:13'455"; one outside the day
+/// with its sign and every hour, "-00:00:01'000", "25:00:00'000".
+std::string format_stamp(int32_t stamp_ms);
+
+#endif  // GAP_REPORT_TIMELINE_PAGE_H_

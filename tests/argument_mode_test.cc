@@ -1,0 +1,602 @@
+// Copyright 2026 The gap_report authors.
+//
+// Runs the built program with arguments, as a script would, in a scratch
+// working folder, and compares its standard output, standard error and exit
+// status with the expected ones. No prompt and no pause may appear.
+//
+// The same table runs against the Windows build under Wine, with the
+// variables of end_to_end_test.cc (GAP_REPORT_PROGRAM, GAP_REPORT_CRLF).
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "command_line.h"
+#include "end_to_end_support.h"
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kCannotOpen[] = "Can not open the file !!\n";
+constexpr char kCannotRead[] = "Can not read the file !!\n";
+constexpr char kCannotWrite[] = "Can not write the report !!\n";
+constexpr char kCannotWritePage[] = "Can not write the page !!\n";
+
+constexpr auto kRunLimit = std::chrono::seconds(60);
+/// For the runs that pipe hundreds of MiB through the program.
+constexpr auto kLongRunLimit = std::chrono::seconds(280);
+
+/// The Windows build: its streams are text mode, and "/?" asks for the help.
+bool windows_program() {
+  return text_mode_streams();
+}
+
+/// A refused command line's message on standard error.
+std::string usage(const std::string& message) {
+  return "gap_report: " + message + " (see gap_report --help)\n";
+}
+
+enum class LogAt {
+  kDayPath,        ///< the day's path, ./Log/Log[261221]/EQP_LOG261221.log
+  kNamedFile,      ///< logs/old.log in the working folder
+  kStandardInput,  ///< a file on standard input
+  kPipe,           ///< a pipe on standard input, written as the program reads it
+  kNone,           ///< nowhere
+  kFolder,         ///< a folder at the day's path
+  kUnreadable,     ///< at logs/old.log, a file that opens but fails every read
+};
+
+enum class Only { kAny, kPosix, kWindows };
+
+enum class Output {
+  kFile,    ///< standard output is a file, read back afterwards
+  kFull,    ///< standard output is /dev/full: every write fails, as on a full disk
+  kClosed,  ///< standard output is closed
+};
+
+struct ArgCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string log;
+  std::string out;  ///< standard output, as the program writes it
+  int status = 0;
+  std::string err = "";
+  LogAt at = LogAt::kDayPath;
+  Only only = Only::kAny;
+  Output output = Output::kFile;
+  /// What the page written to page.html in the working folder must hold,
+  /// each a part of it; none when no page is to be there.
+  std::vector<std::string> page = {};
+};
+
+void PrintTo(const ArgCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<ArgCase> cases() {
+  // Threshold 30: the exact 30 s is no gap, 30.001 s is.
+  const std::string log30 = ev("10:00:00'000") + ev("10:00:30'000") + ev("10:01:00'001");
+  const std::string report30 = ev("10:01:00'001");
+  const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
+  const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
+  const std::string huge = "EQP 10:05:00'000 MOTOR RUN OK " + filler(300 * 1024);
+
+  return {
+      // The report, as the dialogue writes it for the same answers.
+      {"DayAndThreshold", {"261221", "30"}, log30, report30},
+      {"ThresholdAsTheDialogueReadsIt",
+       {"261221", "0.1"},
+       ev("10:00:00'000") + ev("10:00:00'100") + ev("10:00:00'201"),
+       ev("10:00:00'201")},
+      {"NothingReported", {"261221", "60"}, log30, ""},
+      {"EmptyLog", {"261221", "0"}, "", ""},
+      {"StartEventsAndFirstLineLeftOut",
+       {"261221", "30"},
+       ev("09:00:00'000") + ev("10:00:00'000", "START") + ev("10:00:10'000") + ev("10:01:00'000"),
+       ev("10:01:00'000")},
+      {"OptionsAfterTheArguments", {"261221", "30", "--gap"}, log30, "+30.001s\t" + report30},
+      {"EndOfOptions", {"--", "261221", "30"}, log30, report30},
+
+      // --gap: the silence before each line.
+      {"GapUnderASecond",
+       {"--gap", "261221", "0.5"},
+       ev("10:00:00'000") + ev("10:00:00'999") + ev("10:00:01'000"),
+       "+0.999s\t" + ev("10:00:00'999")},
+      {"GapJustUnderAMinute",
+       {"--gap", "261221", "30"},
+       ev("10:00:00'000") + ev("10:00:59'999"),
+       "+59.999s\t" + ev("10:00:59'999")},
+      {"GapOfExactlyAMinute",
+       {"--gap", "261221", "30"},
+       ev("10:00:00'000") + ev("10:01:00'000"),
+       "+1m00.000s\t" + ev("10:01:00'000")},
+      {"GapJustUnderAnHour",
+       {"--gap", "261221", "30"},
+       ev("10:00:00'000") + ev("10:59:59'999"),
+       "+59m59.999s\t" + ev("10:59:59'999")},
+      {"GapOfHours",
+       {"--gap", "261221", "30"},
+       ev("08:00:00'000") + ev("10:05:02'310"),
+       "+2h05m02.310s\t" + ev("10:05:02'310")},
+      // 596 h is the last whole hour below 2^31 ms; 597 h wraps to a negative
+      // stamp, yet the gap between them is one hour.
+      {"GapAcrossAWrappedStamp",
+       {"--gap", "261221", "30"},
+       ev("00:00:01'000") + ev("596:00:00'000") + ev("597:00:00'000"),
+       "+595h59m59.000s\t" + ev("596:00:00'000") + "+1h00m00.000s\t" + ev("597:00:00'000")},
+      {"GapBeforeEachLineOfAReport",
+       {"--gap", "261221", "1"},
+       ev("10:00:00'000") + ev("10:00:02'500") + "\n" + ev("10:00:04'000") + ev("10:00:04'500"),
+       "+2.500s\t" + ev("10:00:02'500") + "+1.500s\t" + ev("10:00:04'000")},
+      {"GapBeforeALineLongerThanTheReadersBuffer",
+       {"--gap", "261221", "30"},
+       ev("10:00:00'000") + huge + "\r\n" + ev("10:06:00'000"),
+       "+5m00.000s\t" + huge + "\n" + "+1m00.000s\t" + ev("10:06:00'000")},
+
+      // --log: another file, or standard input.
+      {"LogFile", {"--log", "logs/old.log", "30"}, log30, report30, 0, "", LogAt::kNamedFile},
+      {"LogFileWithEquals",
+       {"--gap", "--log=logs/old.log", "30"},
+       log30,
+       "+30.001s\t" + report30,
+       0,
+       "",
+       LogAt::kNamedFile},
+      {"LogFromStandardInput", {"--log", "-", "30"}, log30, report30, 0, "", LogAt::kStandardInput},
+      {"LogFromAPipe",
+       {"--log", "-", "--gap", "30"},
+       log30,
+       "+30.001s\t" + report30,
+       0,
+       "",
+       LogAt::kPipe},
+      {"LongLinesFromAPipe",
+       {"--log", "-", "30"},
+       ev("10:00:00'000") + huge + "\r\n" + "EQP 10:05:10'000 MOTOR RUN OK " + filler(400 * 1024) +
+           "\n" + ev("10:06:00'000") + huge,
+       huge + "\n" + ev("10:06:00'000"),
+       0,
+       "",
+       LogAt::kPipe},
+      {"CtrlZEndsAPipedLog",
+       {"--log", "-", "30"},
+       ev("10:00:00'000") + ev("10:01:00'000") + "\x1a" + ev("10:02:00'000"),
+       ev("10:01:00'000"),
+       0,
+       "",
+       LogAt::kPipe},
+      {"EmptyPipe", {"--log", "-", "30"}, "", "", 0, "", LogAt::kPipe},
+
+      // --html: the timeline page besides the report, which stays the same.
+      {"PageBesidesTheReport",
+       {"--html", "page.html", "261221", "30"},
+       log30 + "\n",
+       report30,
+       0,
+       "",
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {"<td id=\"log\">./Log/Log[261221]/EQP_LOG261221.log</td>", "<td id=\"day\">261221</td>",
+        "<td id=\"threshold\">30 s</td>", "<td id=\"lines-read\">4</td>",
+        "<td id=\"lines-without-time\">1</td>", "<td id=\"silence-count\">1</td>",
+        "<td class=\"length\">+30.001s</td><td class=\"number\">3</td>"}},
+      {"PageOfAPipedLogWithGaps",
+       {"--gap", "--log", "-", "--html=page.html", "30"},
+       log30 + ev("25:00:00'000"),
+       "+30.001s\t" + report30 + "+14h58m59.999s\t" + ev("25:00:00'000"),
+       0,
+       "",
+       LogAt::kPipe,
+       Only::kAny,
+       Output::kFile,
+       {"<td id=\"log\">standard input</td>", "<td id=\"day\">-</td>",
+        "<td id=\"outside-day\">1</td>", "<tr class=\"silence outside\">"}},
+      {"PageCannotBeWritten",
+       {"--html", "no/such/folder/page.html", "261221", "30"},
+       log30,
+       report30,
+       1,
+       kCannotWritePage},
+      {"PageAfterAReadError",
+       {"--log", "logs/old.log", "--html", "page.html", "30"},
+       "",
+       "",
+       1,
+       kCannotRead,
+       LogAt::kUnreadable,
+       Only::kPosix,
+       Output::kFile,
+       {"<p class=\"note\" id=\"read-error\">", "<td id=\"lines-read\">0</td>"}},
+
+      // The log cannot be opened or read.
+      {"NoLog", {"261221", "30"}, "", "", 1, kCannotOpen, LogAt::kNone},
+      {"NoNamedLog", {"--log", "logs/old.log", "30"}, "", "", 1, kCannotOpen, LogAt::kNone},
+      {"FolderAtTheLogsPath", {"261221", "30"}, "", "", 1, kCannotOpen, LogAt::kFolder},
+      {"ReadError",
+       {"--log", "logs/old.log", "30"},
+       "",
+       "",
+       1,
+       kCannotRead,
+       LogAt::kUnreadable,
+       Only::kPosix},
+
+      // --help and --version.
+      {"Help", {"--help"}, log30, help_text(windows_program())},
+      {"HelpBeforeOtherArguments", {"-h", "261221", "30"}, log30, help_text(windows_program())},
+      {"HelpWithASlash", {"/?"}, log30, help_text(true), 0, "", LogAt::kDayPath, Only::kWindows},
+      {"SlashIsNoSwitchOnPosix",
+       {"/?", "30"},
+       log30,
+       "",
+       2,
+       usage("DAY '/?' is refused: " + day_rule),
+       LogAt::kDayPath,
+       Only::kPosix},
+      {"Version", {"--version"}, log30, std::string("gap_report ") + GAP_REPORT_VERSION + "\n"},
+
+      // The report cannot be written.
+      {"FullDisk",
+       {"261221", "30"},
+       log30,
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFull},
+      {"FullDiskWithAPipedLog",
+       {"--log", "-", "30"},
+       log30,
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kPipe,
+       Only::kAny,
+       Output::kFull},
+      {"ClosedStandardOutput",
+       {"--gap", "261221", "30"},
+       log30,
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kClosed},
+      {"HelpToAClosedStandardOutput",
+       {"--help"},
+       log30,
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kClosed},
+
+      // Usage errors: nothing is read and nothing reported.
+      {"UnknownOption",
+       {"--threshold", "30", "261221"},
+       log30,
+       "",
+       2,
+       usage("unknown option '--threshold'; the options are --log FILE, --gap, --html FILE, "
+             "--help, --version")},
+      {"PageTwice",
+       {"--html", "a.html", "--html", "b.html", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html is given twice; one page is written")},
+      {"PageOverTheLog",
+       {"--html", "Log/Log[261221]/EQP_LOG261221.log", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html names the log being read; the page would replace it")},
+      {"PageOverTheLogUnderAnotherName",
+       {"--log", "logs/old.log", "--html", "logs/../logs/./old.log", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html names the log being read; the page would replace it"),
+       LogAt::kNamedFile},
+      {"PageToStandardOutput",
+       {"--html", "-", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html needs a FILE to write the page into; standard output holds the "
+             "report")},
+      {"SwitchWithAValue",
+       {"--gap=1", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --gap takes no value")},
+      {"LogWithoutItsFile",
+       {"261221", "30", "--log"},
+       log30,
+       "",
+       2,
+       usage("option --log needs a FILE")},
+      {"NoArgumentsButOptions",
+       {"--gap"},
+       log30,
+       "",
+       2,
+       usage("missing DAY and THRESHOLD: the arguments are DAY THRESHOLD")},
+      {"NoThreshold",
+       {"261221"},
+       log30,
+       "",
+       2,
+       usage("missing THRESHOLD: the arguments are DAY THRESHOLD")},
+      {"NoThresholdAfterTheLog",
+       {"--log", "logs/old.log"},
+       log30,
+       "",
+       2,
+       usage("missing THRESHOLD: the arguments are --log FILE THRESHOLD"),
+       LogAt::kNamedFile},
+      {"ExtraArgument",
+       {"261221", "30", "40"},
+       log30,
+       "",
+       2,
+       usage("unexpected argument '40': the arguments are DAY THRESHOLD")},
+      {"DayBesideTheLog",
+       {"--log", "logs/old.log", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("unexpected argument '30': the arguments are --log FILE THRESHOLD"),
+       LogAt::kNamedFile},
+      {"DayTooLong",
+       {"2612210", "30"},
+       log30,
+       "",
+       2,
+       usage("DAY '2612210' is refused: " + day_rule)},
+      {"DayWithASeparator",
+       {"..\\26", "30"},
+       log30,
+       "",
+       2,
+       usage("DAY '..\\26' is refused: " + day_rule)},
+      {"NegativeThreshold",
+       {"261221", "-1"},
+       log30,
+       "",
+       2,
+       usage("THRESHOLD '-1' is refused: " + threshold_rule)},
+      {"ThresholdWithTrailingBytes",
+       {"261221", "30s"},
+       log30,
+       "",
+       2,
+       usage("THRESHOLD '30s' is refused: " + threshold_rule)},
+      {"ThresholdNoNumber",
+       {"261221", "abc"},
+       log30,
+       "",
+       2,
+       usage("THRESHOLD 'abc' is refused: " + threshold_rule)},
+  };
+}
+
+fs::path day_log_path(const fs::path& work) {
+  return work / "Log" / "Log[261221]" / "EQP_LOG261221.log";
+}
+
+/// Writes `write_all` into the FIFO at `path` from a thread of its own, so
+/// that the program reads it as a pipe while it is being written.
+class PipeWriter {
+ public:
+  template <typename WriteAll>
+  PipeWriter(const fs::path& path, WriteAll write_all) {
+    if (mkfifo(path.c_str(), 0600) != 0) throw_errno("mkfifo");
+    thread_ = std::thread([this, path, write_all] {
+      // A program that ends before it has read everything must fail the
+      // test, not end it: the write gets EPIPE instead of the signal.
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      // Opening blocks until the reading end is open.
+      int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) {
+        error_ = std::string("open: ") + std::strerror(errno);
+        return;
+      }
+      auto put = [&](const std::string& bytes) {
+        for (size_t done = 0; done < bytes.size() && error_.empty();) {
+          ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) {
+            error_ = std::string("write: ") + std::strerror(errno);
+            break;
+          }
+          done += static_cast<size_t>(n);
+        }
+      };
+      write_all(put);
+      close(fd);
+    });
+  }
+  ~PipeWriter() {
+    if (thread_.joinable()) thread_.join();
+  }
+  /// Waits for the writing to end; what went wrong with it, if anything.
+  std::string finish() {
+    if (thread_.joinable()) thread_.join();
+    return error_;
+  }
+
+ private:
+  std::thread thread_;
+  std::string error_;
+};
+
+struct Outcome {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+class ArgumentModeRun : public ::testing::TestWithParam<ArgCase> {};
+
+TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
+  const ArgCase& c = GetParam();
+  if (c.only == Only::kPosix && windows_program()) {
+    GTEST_SKIP() << "POSIX build only: the log is a link to /proc/self/mem, or '/' is no switch";
+  }
+  if (c.only == Only::kWindows && !windows_program()) GTEST_SKIP() << "Windows build only";
+  TempDir root;
+  const fs::path work = root.path() / "work";
+  fs::create_directory(work);
+  const fs::path named = work / "logs" / "old.log";
+  const fs::path input = root.path() / "stdin";
+  std::optional<PipeWriter> pipe;
+  switch (c.at) {
+    case LogAt::kDayPath:
+      write_file(day_log_path(work), c.log);
+      break;
+    case LogAt::kNamedFile:
+      write_file(named, c.log);
+      break;
+    case LogAt::kStandardInput:
+      write_file(input, c.log);
+      break;
+    case LogAt::kPipe:
+      pipe.emplace(input, [log = c.log](auto put) { put(log); });
+      break;
+    case LogAt::kNone:
+      break;
+    case LogAt::kFolder:
+      fs::create_directories(day_log_path(work));
+      break;
+    case LogAt::kUnreadable:
+      fs::create_directories(named.parent_path());
+      fs::create_symlink("/proc/self/mem", named);
+      break;
+  }
+  // The program must not wait for standard input unless it reads the log from it.
+  if (c.at != LogAt::kStandardInput && c.at != LogAt::kPipe) write_file(input, "261221 30\n");
+
+  std::vector<std::string> command = program_command();
+  command.insert(command.end(), c.args.begin(), c.args.end());
+  fs::path out_path = root.path() / "stdout";
+  if (c.output == Output::kFull) out_path = "/dev/full";
+  if (c.output == Output::kClosed) out_path.clear();
+  pid_t pid = start_program(command, work, input, out_path, root.path() / "stderr");
+  Outcome run;
+  run.status = wait_for_exit(pid, kRunLimit);
+  if (pipe) {
+    EXPECT_EQ(pipe->finish(), "");
+  }
+  if (c.output == Output::kFile) run.out = read_file(root.path() / "stdout");
+  run.err = read_file(root.path() / "stderr");
+  EXPECT_EQ(describe_end(run.status), "exit status " + std::to_string(c.status));
+  EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out), run.out);
+  EXPECT_PRED_FORMAT2(same_bytes, as_written(c.err), run.err);
+  const fs::path page_path = work / "page.html";
+  ASSERT_EQ(fs::exists(page_path), !c.page.empty());
+  if (!c.page.empty()) {
+    const std::string page = read_file(page_path);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+    for (const std::string& part : c.page)
+      EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ArgumentModeRun, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<ArgCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+/// Compares a file with bytes made on the fly, a block at a time, so that
+/// neither is ever held whole.
+::testing::AssertionResult file_holds(const fs::path& path, uint64_t size,
+                                      const std::function<char(uint64_t)>& byte_at) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return ::testing::AssertionFailure() << "cannot open " << path;
+  std::vector<char> block(1 << 20);
+  uint64_t at = 0;
+  for (size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;) {
+    for (size_t i = 0; i < got; ++i, ++at) {
+      if (at >= size || block[i] != byte_at(at)) {
+        std::fclose(in);
+        return ::testing::AssertionFailure() << "the output differs at byte " << at;
+      }
+    }
+  }
+  std::fclose(in);
+  if (at != size) {
+    return ::testing::AssertionFailure() << "the output is " << at << " bytes, not " << size;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ArgumentModePipe, ReportsALineOfHundredsOfMiBWholeFromAPipe) {
+  // Reported, then one as long that is not, then a short line that is.
+  constexpr uint64_t kFillerSize = uint64_t{320} << 20;
+  const std::string head = "EQP 10:05:00'000 MOTOR RUN OK ";
+  TempDir root;
+  const fs::path work = root.path() / "work";
+  fs::create_directory(work);
+  const fs::path input = root.path() / "stdin";
+  auto put_filler = [](auto& put) {
+    std::string block(1 << 20, ' ');
+    for (uint64_t done = 0; done < kFillerSize; done += block.size()) {
+      for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<char>('a' + (done + i) % 23);
+      put(block);
+    }
+  };
+  PipeWriter pipe(input, [&](auto put) {
+    put(ev("10:00:00'000") + head);
+    put_filler(put);
+    put("\r\nEQP 10:05:10'000 MOTOR RUN OK ");
+    put_filler(put);
+    put("\n" + ev("10:06:00'000"));
+  });
+  std::vector<std::string> command = program_command();
+  for (const char* arg : {"--gap", "--log", "-", "30"})
+    command.push_back(arg);
+  pid_t pid = start_program(command, work, input, root.path() / "stdout", root.path() / "stderr");
+  std::optional<int> status = wait_for_exit(pid, kLongRunLimit);
+  EXPECT_EQ(pipe.finish(), "");
+  EXPECT_EQ(describe_end(status), "exit status 0");
+  EXPECT_PRED_FORMAT2(same_bytes, std::string(), read_file(root.path() / "stderr"));
+
+  const std::string before = "+5m00.000s\t" + head;
+  const std::string after = as_written("\n+50.000s\t" + ev("10:06:00'000"));
+  const uint64_t size = before.size() + kFillerSize + after.size();
+  EXPECT_TRUE(file_holds(root.path() / "stdout", size, [&](uint64_t at) {
+    if (at < before.size()) return before[at];
+    at -= before.size();
+    if (at < kFillerSize) return static_cast<char>('a' + at % 23);
+    return after[at - kFillerSize];
+  }));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Copyright 2026 The gap_report authors.
+//
+// Opens the timeline page of a small log, as the scan gathers it, in a real
+// browser, headless Chromium, and checks the page as the browser built it: a band with its
+// title and a table row for each silence, and no markup out of the log's
+// text. The screenshot and the DOM stay in the build folder to look at.
+//
+//   GAP_REPORT_RENDER_PAGE  the renderer (tests/render_page by default)
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "day_timeline.h"
+#include "dom_reader.h"
+#include "gap_report.h"
+#include "log_reader.h"
+#include "memory_source.h"
+#include "program_runner.h"
+#include "report_buffer.h"
+#include "timeline_observer.h"
+#include "timeline_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What the renderer's exit status says when the browser is not installed.
+constexpr int kNoBrowser = 77;
+
+struct ExpectedSilence {
+  std::string start;
+  std::string end;
+  std::string length;
+  std::string line_number;
+  /// The line as the browser shows it, in UTF-8.
+  std::string line;
+};
+
+/// Renders `page` into `png` and `dom`; `*status` is the renderer's exit status.
+bool render(const fs::path& page, const fs::path& png, const fs::path& dom, int* status) {
+  const char* configured = std::getenv("GAP_REPORT_RENDER_PAGE");
+  const std::string renderer = configured != nullptr ? configured : GAP_REPORT_RENDER_PAGE;
+  const fs::path log = dom.string() + ".log";
+  const pid_t pid = start_program({renderer, page.string(), png.string(), dom.string()},
+                                  fs::current_path(), "/dev/null", log, log);
+  const std::optional<int> end = wait_for_exit(pid, std::chrono::seconds(120));
+  *status = end && WIFEXITED(*end) ? WEXITSTATUS(*end) : -1;
+  return *status == 0;
+}
+
+std::vector<std::string> cell_texts(const DomElement& row) {
+  std::vector<std::string> texts;
+  for (const DomElement* cell : row.children_named("td"))
+    texts.push_back(cell->text);
+  return texts;
+}
+
+std::string figure(const DomElement& root, const std::string& id) {
+  auto found = root.find_if([&](const DomElement& e) {
+    auto a = e.attributes.find("id");
+    return a != e.attributes.end() && a->second == id;
+  });
+  return found.size() == 1 ? found[0]->text : "(" + std::to_string(found.size()) + " with id)";
+}
+
+TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
+  // At threshold 30: three silences, one of them ended by a line with markup,
+  // quotes and windows-1252 bytes in it, one past the end of the day.
+  const std::string log =
+      "EQP 06:00:00'000 MOTOR RUN OK\n"
+      "EQP 06:00:40'900 SENSOR <b>LATE</b> it's\n"
+      "EQP 06:00:50'000 MOTOR RUN OK\n"
+      "\n"
+      "EQP 09:00:00'000 \x93Q\x94 & \"x\" done\n"
+      "EQP 09:00:10'000 MOTOR START OK\n"
+      "EQP 25:00:00'000 CLOCK WRAP X\n";
+  const std::vector<ExpectedSilence> drawn = {
+      {"06:00:50'000", "09:00:00'000", "+2h59m10.000s", "5",
+       "EQP 09:00:00'000 \u201cQ\u201d & \"x\" done"},
+      {"06:00:00'000", "06:00:40'900", "+40.900s", "2", "EQP 06:00:40'900 SENSOR <b>LATE</b> it's"},
+  };
+  const ExpectedSilence outside = {"09:00:10'000", "25:00:00'000", "+15h59m50.000s", "7",
+                                   "EQP 25:00:00'000 CLOCK WRAP X"};
+
+  DayTimeline timeline;
+  {
+    MemorySource source(log);
+    LogReader reader(&source);
+    ReportBuffer report([](std::string_view) { return true; });
+    ASSERT_TRUE(scan_log(&reader, 30, &report, ScanOptions(), TimelineObserver(&timeline)));
+  }
+  const fs::path out = fs::current_path() / "timeline_browser";
+  fs::create_directories(out);
+  const fs::path page = out / "timeline.html";
+  std::string html;
+  write_timeline_page({"./Log/Log[261221]/EQP_LOG261221.log", "261221", 30}, timeline,
+                      [&html](std::string_view text) { html += text; });
+  write_file(page, html);
+
+  int status = 0;
+  if (!render(page, out / "timeline.png", out / "timeline.dom.html", &status)) {
+    if (status == kNoBrowser)
+      GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+    FAIL() << "the renderer failed with status " << status << ":\n"
+           << read_file(out / "timeline.dom.html.log");
+  }
+  const auto root = read_dom(read_file(out / "timeline.dom.html"));
+
+  EXPECT_EQ(figure(*root, "lines-read"), "7");
+  EXPECT_EQ(figure(*root, "lines-without-time"), "1");
+  EXPECT_EQ(figure(*root, "silence-count"), "3");
+  EXPECT_EQ(figure(*root, "longest"), "+15h59m50.000s, 09:00:10'000 to 25:00:00'000");
+  EXPECT_EQ(figure(*root, "outside-day"), "1");
+
+  // The rows longest first, the one outside the day among them; a band for
+  // each of the others, in the same order.
+  const auto rows = root->find_all("tr", "silence");
+  ASSERT_EQ(rows.size(), 3u);
+  const auto row_of = [](size_t rank, const ExpectedSilence& e) {
+    return std::vector<std::string>{std::to_string(rank), e.start, e.end, e.length,
+                                    e.line_number,        e.line};
+  };
+  EXPECT_EQ(cell_texts(*rows[0]), row_of(1, outside));
+  EXPECT_TRUE(rows[0]->has_class("outside"));
+  const auto bands = root->find_all("g", "band");
+  ASSERT_EQ(bands.size(), drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const ExpectedSilence& e = drawn[i];
+    SCOPED_TRACE(e.line);
+    const auto titles = bands[i]->children_named("title");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->text, e.length + " of silence, " + e.start + " to " + e.end +
+                                   ", ended by line " + e.line_number + ": " + e.line);
+    EXPECT_EQ(bands[i]->children_named("rect").size(), 1u);
+    EXPECT_EQ(cell_texts(*rows[i + 1]), row_of(i + 2, e));
+  }
+  // The hours-long band has its length written on it.
+  const auto labels = bands[0]->children_named("text");
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->text, "+2h59m10.000s");
+  // The log's text stayed text: no element came out of it.
+  EXPECT_TRUE(root->find_all("b").empty());
+  EXPECT_EQ(root->find_all("svg").size(), 1u);
+}
+
+}  // namespace
