@@ -4,13 +4,7 @@
 
 #include "kernels.h"
 
-void CarriedEntry::cut_pending_words() {
-  take_other_words(pending_line_, pending_blanks_, &entry_);
-  words_pending_ = false;
-}
-
 bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
-  get();
   const bool held_time = piece->whole ? parse_piece_bytewise(piece->text, &entry_)
                                       : parse_long_piece(log, piece, &entry_);
   stamp_ms_ = compute_stamp(entry_);
