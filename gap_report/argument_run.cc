@@ -10,7 +10,9 @@
 #include "day_timeline.h"
 #include "dialogue.h"
 #include "gap_report.h"
+#include "kernels.h"
 #include "log_reader.h"
+#include "messages.h"
 #include "platform.h"
 #include "report_buffer.h"
 #include "stream_source.h"
@@ -18,11 +20,6 @@
 #include "timeline_page.h"
 
 namespace {
-
-constexpr char kCannotOpen[] = "Can not open the file !!\n";
-constexpr char kCannotRead[] = "Can not read the file !!\n";
-constexpr char kCannotWrite[] = "Can not write the report !!\n";
-constexpr char kCannotWritePage[] = "Can not write the page !!\n";
 
 bool write_to_stdout(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
@@ -52,7 +49,7 @@ int run_with_arguments(const std::vector<std::string>& args) {
     return kExitUsageError;
   }
   if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
-  if (line.action == CommandLine::Action::kVersion) return write_text(version_text());
+  if (line.action == CommandLine::Action::kVersion) return write_text(version_text(kernels::active_kernel_name()));
 
   // The log: the day's file, another file, or standard input read as a stream.
   LogFile file;

@@ -71,7 +71,7 @@ constexpr OptionSpec kOptions[] = {
        line->action = CommandLine::Action::kHelp;
        return true;
      }},
-    {"--version", "", "", "write the version and end",
+    {"--version", "", "", "write the version and the byte kernel the scan\nuses, and end",
      [](std::string_view, CommandLine* line, std::string*) {
        line->action = CommandLine::Action::kVersion;
        return true;
@@ -261,12 +261,16 @@ std::string help_text(bool slash_help) {
       "  0  the whole log was read, whether or not a line was reported\n"
       "  1  the log could not be opened or read, or the report or the page could not\n"
       "     be written\n"
-      "  2  the command line was refused\n";
+      "  2  the command line was refused\n"
+      "\n"
+      "environment:\n";
+  row("GAP_REPORT_KERNEL", "scan with this byte kernel (avx2, sse41, sse2 or\nswar) instead of the fastest the processor has");
   return text;
 }
 
-std::string version_text() {
-  return std::string(kProgram) + " " + kGapReportVersion + "\n";
+std::string version_text(std::string_view kernel_name) {
+  return std::string(kProgram) + " " + kGapReportVersion + "\nkernel: " + std::string(kernel_name) +
+         "\n";
 }
 
 std::string usage_error_text(std::string_view error) {

@@ -13,17 +13,10 @@
 #include "dialogue.h"
 #include "kernels.h"
 #include "log_reader.h"
+#include "messages.h"
 #include "platform.h"
 #include "report_buffer.h"
 #include "timeline_observer.h"
-
-namespace {
-
-constexpr char kCannotOpen[] = "Can not open the file !!\n";
-constexpr char kCannotRead[] = "Can not read the file !!\n";
-constexpr char kCannotWrite[] = "Can not write the report !!\n";
-
-}  // namespace
 
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
               const ScanOptions& options) {

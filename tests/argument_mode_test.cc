@@ -85,6 +85,8 @@ struct ArgCase {
   /// What the page written to page.html in the working folder must hold,
   /// each a part of it; none when no page is to be there.
   std::vector<std::string> page = {};
+  /// GAP_REPORT_KERNEL for the run; unset when empty.
+  std::string kernel = "";
 };
 
 void PrintTo(const ArgCase& c, std::ostream* os) {
@@ -252,7 +254,63 @@ std::vector<ArgCase> cases() {
        usage("DAY '/?' is refused: " + day_rule),
        LogAt::kDayPath,
        Only::kPosix},
-      {"Version", {"--version"}, log30, std::string("gap_report ") + GAP_REPORT_VERSION + "\n"},
+      // The byte kernel, forced by the environment: each gives the same report,
+      // and --version says which one ran.
+      {"Version",
+       {"--version"},
+       log30,
+       std::string("gap_report ") + GAP_REPORT_VERSION + "\nkernel: sse2\n",
+       0,
+       "",
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {},
+       "sse2"},
+      {"VersionWithThePlainestKernel",
+       {"--version"},
+       log30,
+       std::string("gap_report ") + GAP_REPORT_VERSION + "\nkernel: swar\n",
+       0,
+       "",
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {},
+       "swar"},
+      {"ReportWithTheSse2Kernel",
+       {"261221", "30"},
+       log30,
+       report30,
+       0,
+       "",
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {},
+       "sse2"},
+      {"ReportWithThePlainestKernel",
+       {"--gap", "261221", "30"},
+       log30,
+       "+30.001s\t" + report30,
+       0,
+       "",
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {},
+       "swar"},
+      {"UnknownKernel",
+       {"261221", "30"},
+       log30,
+       "",
+       2,
+       "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 swar)\n",
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {},
+       "mmx"},
 
       // The report cannot be written.
       {"FullDisk",
@@ -507,7 +565,16 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
   fs::path out_path = root.path() / "stdout";
   if (c.output == Output::kFull) out_path = "/dev/full";
   if (c.output == Output::kClosed) out_path.clear();
+  const char* inherited = std::getenv("GAP_REPORT_KERNEL");
+  const std::optional<std::string> kernel_before =
+      inherited ? std::optional<std::string>(inherited) : std::nullopt;
+  if (!c.kernel.empty()) setenv("GAP_REPORT_KERNEL", c.kernel.c_str(), 1);
   pid_t pid = start_program(command, work, input, out_path, root.path() / "stderr");
+  if (kernel_before) {
+    setenv("GAP_REPORT_KERNEL", kernel_before->c_str(), 1);
+  } else {
+    unsetenv("GAP_REPORT_KERNEL");
+  }
   Outcome run;
   run.status = wait_for_exit(pid, kRunLimit);
   if (pipe) {

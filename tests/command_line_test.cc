@@ -293,8 +293,9 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
   }
 }
 
-TEST(VersionText, IsTheNameAndTheBuildsVersion) {
-  EXPECT_EQ(version_text(), std::string("gap_report ") + GAP_REPORT_VERSION + "\n");
+TEST(VersionText, IsTheNameTheBuildsVersionAndTheKernel) {
+  EXPECT_EQ(version_text("sse2"),
+            std::string("gap_report ") + GAP_REPORT_VERSION + "\nkernel: sse2\n");
 }
 
 TEST(UsageErrorText, IsOneLineWithThePointerToTheHelp) {
