@@ -278,7 +278,8 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
     check(same_entry(expected, plain), "the kernel parses a line otherwise than the plainest");
     check(compute_stamp(streamed) == compute_stamp(expected),
           "the streamed stamp differs from the in-memory one");
-    check(same_entry(streamed.get(), expected), "the streamed parse differs from the in-memory one");
+    check(same_entry(streamed.get(), expected),
+          "the streamed parse differs from the in-memory one");
 
     std::string text;
     check(log.copy(piece, [&text](std::string_view part) { text += part; }), "copy failed");

@@ -49,7 +49,8 @@ int run_with_arguments(const std::vector<std::string>& args) {
     return kExitUsageError;
   }
   if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
-  if (line.action == CommandLine::Action::kVersion) return write_text(version_text(kernels::active_kernel_name()));
+  if (line.action == CommandLine::Action::kVersion)
+    return write_text(version_text(kernels::active_kernel_name()));
 
   // The log: the day's file, another file, or standard input read as a stream.
   LogFile file;

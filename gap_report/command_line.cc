@@ -264,7 +264,9 @@ std::string help_text(bool slash_help) {
       "  2  the command line was refused\n"
       "\n"
       "environment:\n";
-  row("GAP_REPORT_KERNEL", "scan with this byte kernel (avx2, sse41, sse2 or\nswar) instead of the fastest the processor has");
+  row("GAP_REPORT_KERNEL",
+      "scan with this byte kernel (avx2, sse41, sse2 or\nswar) instead of the fastest the "
+      "processor has");
   return text;
 }
 

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <emmintrin.h>
+
 #include "kernels-common.h"
 #include "log_entry.h"
 
@@ -56,6 +58,44 @@ struct UsualLine {
   unsigned tail_word_2_size;
 };
 
+/// locate_usual_line() for a 32-bit build, whose registers would each hold
+/// half a mask: the word starts and ends are walked side by side, as the two
+/// 64-bit lanes of one SSE2 register.
+inline bool locate_usual_line_in_lanes(const unsigned char* line, size_t size, uint64_t blanks,
+                                       UsualLine* usual) {
+  const __m128i blank_bits =
+      _mm_set_epi32(0, 0, static_cast<int>(blanks >> 32), static_cast<int>(blanks));
+  const __m128i both = _mm_unpacklo_epi64(blank_bits, blank_bits);
+  // Lane 0: a blank after a byte that is none (an end). Lane 1: a byte that
+  // is no blank after a blank or at the start (a start).
+  const __m128i after_blank = _mm_or_si128(_mm_slli_epi64(both, 1), _mm_set_epi32(0, 1, 0, 1));
+  const __m128i lane0 = _mm_set_epi32(0, 0, -1, -1);
+  const __m128i edges = _mm_or_si128(_mm_and_si128(lane0, _mm_andnot_si128(after_blank, both)),
+                                     _mm_andnot_si128(lane0, _mm_andnot_si128(both, after_blank)));
+  const __m128i all_ones = _mm_cmpeq_epi32(edges, edges);
+  const auto drop_lowest = [all_ones](__m128i v) {
+    return _mm_and_si128(v, _mm_add_epi64(v, all_ones));
+  };
+  const auto lowest_in = [](__m128i v, int lane) {
+    const __m128i half = lane == 0 ? v : _mm_srli_si128(v, 8);
+    const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(half));
+    const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_epi64(half, 32)));
+    return kernels::lowest_bit(uint64_t{high} << 32 | low);
+  };
+  const __m128i second_on = drop_lowest(edges);
+  const __m128i fourth_on = drop_lowest(drop_lowest(second_on));
+  const __m128i fifth_on = drop_lowest(fourth_on);
+  // The fifth word ends within the line and its first 59 bytes; lowest_bit()
+  // of a 0 is 63 or more here.
+  if (lowest_in(fifth_on, 0) >= std::min<size_t>(size, 59)) return false;
+  const unsigned time = lowest_in(second_on, 1);
+  if (lowest_in(second_on, 0) != time + 12) return false;
+  usual->time = line + time;
+  usual->tail_word_2_start = lowest_in(fourth_on, 1);
+  usual->tail_word_2_size = lowest_in(fourth_on, 0) - usual->tail_word_2_start;
+  return true;
+}
+
 /// Finds the time and fourth word of a line that has the usual shape if its
 /// second word reads hh:mm:ss'mmm, which is for the kernel's
 /// is_time_of_day() to tell; false for any other line. `blanks` marks the
@@ -63,6 +103,9 @@ struct UsualLine {
 /// `size`.
 inline bool locate_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
                               UsualLine* usual) {
+  if constexpr (sizeof(void*) < sizeof(uint64_t)) {
+    return locate_usual_line_in_lanes(line, size, blanks, usual);
+  }
   const WordEdges edges(blanks);
   const uint64_t starts = edges.starts;
   const uint64_t ends = edges.ends;

@@ -280,8 +280,11 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
         "       gap_report [OPTIONS] --log FILE THRESHOLD\n", "  --log FILE      read FILE",
         "  --gap           write in front of each reported line the silence",
         "  -h, --help      write this help and end\n",
-        "  --version       write the version and end\n", "  0  the whole log was read",
-        "  1  the log could not be opened or read", "  2  the command line was refused\n"}) {
+        "  --version       write the version and the byte kernel the scan\n"
+        "                  uses, and end\n",
+        "environment:\n  GAP_REPORT_KERNEL scan with this byte kernel",
+        "  0  the whole log was read", "  1  the log could not be opened or read",
+        "  2  the command line was refused\n"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << "\nin\n" << help;
   }
   EXPECT_EQ(help.find("/?"), std::string::npos);
