@@ -71,7 +71,7 @@ inline constexpr size_t kPieceReach = 80;
 /// and a Ctrl-Z byte ends the file.
 class LogReader {
  public:
-  static constexpr size_t kDefaultBufferSize = 256 * 1024;
+  static constexpr size_t kDefaultBufferSize = 1024 * 1024;
 
   /// Reads through `kernel` (kernels.h); the active one when null.
   explicit LogReader(LogSource* source, size_t buffer_size = kDefaultBufferSize,

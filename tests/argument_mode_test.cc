@@ -99,7 +99,7 @@ std::vector<ArgCase> cases() {
   const std::string report30 = ev("10:01:00'001");
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
-  const std::string huge = "EQP 10:05:00'000 MOTOR RUN OK " + filler(300 * 1024);
+  const std::string huge = "EQP 10:05:00'000 MOTOR RUN OK " + filler(1100 * 1024);
 
   return {
       // The report, as the dialogue writes it for the same answers.

@@ -107,8 +107,8 @@ std::vector<Case> cases() {
     std::string line = "EQP 10:01:00'000 MOTOR RUN OK ";
     return line + filler(199 - line.size()) + "\n";
   }();
-  const std::string huge_reported = "EQP 10:01:00'000 MOTOR RUN OK " + filler(300 * 1024);
-  const std::string huge_quiet = "EQP 10:01:10'000 MOTOR RUN OK " + filler(300 * 1024 + 7);
+  const std::string huge_reported = "EQP 10:01:00'000 MOTOR RUN OK " + filler(1100 * 1024);
+  const std::string huge_quiet = "EQP 10:01:10'000 MOTOR RUN OK " + filler(1100 * 1024 + 7);
 
   // More lines than the reader's buffer holds, of varying length, every third
   // one ending in CR LF: each is reported.
@@ -421,7 +421,7 @@ TEST(GapReportLargeLog, ReadsAndReReadsLinesPastFourGiB) {
   fs::create_directory(work);
   const fs::path log = log_path(work, "261221");
   const std::string head = ev("10:00:00'000") + "note ";
-  const std::string long_line = "EQP 10:01:00'000 MOTOR RUN OK " + filler(300 * 1024) + "\n";
+  const std::string long_line = "EQP 10:01:00'000 MOTOR RUN OK " + filler(1100 * 1024) + "\n";
   const std::string tail = "\n" + ev("10:00:20'000") + long_line + ev("10:02:00'000");
   write_file(log, head);
   {
