@@ -58,9 +58,9 @@ struct UsualLine {
   unsigned tail_word_2_size;
 };
 
-/// locate_usual_line() for a 32-bit build, whose registers would each hold
-/// half a mask: the word starts and ends are walked side by side, as the two
-/// 64-bit lanes of one SSE2 register.
+/// locate_usual_line() on any line, for a 32-bit build, whose registers would
+/// each hold half a mask: the word starts and ends are walked side by side, as
+/// the two 64-bit lanes of one SSE2 register.
 inline bool locate_usual_line_in_lanes(const unsigned char* line, size_t size, uint64_t blanks,
                                        UsualLine* usual) {
   const __m128i blank_bits =
@@ -96,16 +96,58 @@ inline bool locate_usual_line_in_lanes(const unsigned char* line, size_t size, u
   return true;
 }
 
-/// Finds the time and fourth word of a line that has the usual shape if its
-/// second word reads hh:mm:ss'mmm, which is for the kernel's
-/// is_time_of_day() to tell; false for any other line. `blanks` marks the
-/// blanks among the 64 bytes from `line` on, whatever lies past the line's
-/// `size`.
-inline bool locate_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
-                              UsualLine* usual) {
-  if constexpr (sizeof(void*) < sizeof(uint64_t)) {
+/// The 32 bits of `bits` from bit `at` on, for `at` below 32.
+inline uint32_t bits_from(uint64_t bits, unsigned at) {
+  const uint32_t low = static_cast<uint32_t>(bits);
+  const uint32_t high = static_cast<uint32_t>(bits >> 32);
+  return (low >> at) | ((high << 1) << (31 - at));
+}
+
+/// locate_usual_line() for a 32-bit build. The usual line's first word is
+/// short and its words after the time fit in 32 bytes: it is read from two
+/// 32-bit views of the blanks, one from the first word's end on and one from
+/// the time's end on. Any other line is left to
+/// locate_usual_line_in_lanes(), which gives the same answer for every line.
+inline bool locate_usual_line_in_halves(const unsigned char* line, size_t size, uint64_t blanks,
+                                        UsualLine* usual) {
+  const uint32_t low = static_cast<uint32_t>(blanks);
+  // The first word opens the line and ends at its first blank.
+  const unsigned first_end = static_cast<unsigned>(__builtin_ctz(low | 0x80000000u));
+  if ((low & 1) != 0 || first_end >= 20) {
     return locate_usual_line_in_lanes(line, size, blanks, usual);
   }
+  // The time is the next word: after the blanks, 12 bytes without one, then a blank.
+  const unsigned time =
+      first_end + static_cast<unsigned>(__builtin_ctz(~bits_from(blanks, first_end) | 0x80000000u));
+  if (time >= 20) return locate_usual_line_in_lanes(line, size, blanks, usual);
+  const uint32_t from_time = bits_from(blanks, time);
+  if ((from_time & 0x1FFF) != 0x1000) return false;
+  // From the time's end on: its bit 0 is the second word's end.
+  const unsigned time_end = time + 12;
+  const uint32_t after_time = bits_from(blanks, time_end);
+  const uint32_t ends = after_time & ~(after_time << 1);
+  const uint32_t starts = ~after_time & (after_time << 1);
+  uint32_t ends_on = ends & (ends - 1);  // from the third word's end on
+  ends_on &= ends_on - 1;
+  const uint32_t fifth_end_on = ends_on & (ends_on - 1);
+  if (fifth_end_on == 0) {
+    // The fourth or fifth word ends past this view.
+    return locate_usual_line_in_lanes(line, size, blanks, usual);
+  }
+  const unsigned fifth_end = time_end + static_cast<unsigned>(__builtin_ctz(fifth_end_on));
+  if (fifth_end >= std::min<size_t>(size, 59)) return false;
+  const uint32_t fourth_start_on = starts & (starts - 1);
+  usual->time = line + time;
+  usual->tail_word_2_start = time_end + static_cast<unsigned>(__builtin_ctz(fourth_start_on));
+  usual->tail_word_2_size =
+      time_end + static_cast<unsigned>(__builtin_ctz(ends_on)) - usual->tail_word_2_start;
+  return true;
+}
+
+/// locate_usual_line() for a 64-bit build: the word starts and ends are walked
+/// as masks.
+inline bool locate_usual_line_by_masks(const unsigned char* line, size_t size, uint64_t blanks,
+                                       UsualLine* usual) {
   const WordEdges edges(blanks);
   const uint64_t starts = edges.starts;
   const uint64_t ends = edges.ends;
@@ -127,6 +169,19 @@ inline bool locate_usual_line(const unsigned char* line, size_t size, uint64_t b
   usual->tail_word_2_start = kernels::lowest_bit(fourth_start_on);
   usual->tail_word_2_size = kernels::lowest_bit(fourth_end_on) - usual->tail_word_2_start;
   return true;
+}
+
+/// Finds the time and fourth word of a line that has the usual shape if its
+/// second word reads hh:mm:ss'mmm, which is for the kernel's
+/// is_time_of_day() to tell; false for any other line. `blanks` marks the
+/// blanks among the 64 bytes from `line` on, whatever lies past the line's
+/// `size`.
+inline bool locate_usual_line(const unsigned char* line, size_t size, uint64_t blanks,
+                              UsualLine* usual) {
+  if constexpr (sizeof(void*) < sizeof(uint64_t)) {
+    return locate_usual_line_in_halves(line, size, blanks, usual);
+  }
+  return locate_usual_line_by_masks(line, size, blanks, usual);
 }
 
 /// Sets the time fields of `entry`.

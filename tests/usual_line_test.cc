@@ -2,6 +2,8 @@
 
 #include "usual_line.h"
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,46 @@
 #include "log_test_helpers.h"
 
 namespace {
+
+/// What a form of locate_usual_line() answers for a line whose blanks are
+/// `blanks`: whether it has the usual shape and, if so, where its time and
+/// fourth word are.
+using Locate = bool (*)(const unsigned char*, size_t, uint64_t, UsualLine*);
+std::string located(Locate locate, size_t size, uint64_t blanks) {
+  static const unsigned char line[64] = {};
+  UsualLine usual = {};
+  if (!locate(line, size, blanks, &usual)) return "not usual";
+  return "time " + std::to_string(usual.time - line) + ", word at " +
+         std::to_string(usual.tail_word_2_start) + " of " + std::to_string(usual.tail_word_2_size);
+}
+
+TEST(LocateUsualLine, EveryFormAnswersAsTheMaskWalk) {
+  // Each build takes one form; all of them are held here to the plainest, on
+  // lines of words of every length and on arbitrary masks.
+  std::mt19937_64 random(7);
+  for (int round = 0; round < 200000; ++round) {
+    uint64_t blanks = random();
+    if (round % 2 == 0) {
+      // Words of 1 to 20 bytes apart by 1 to 3 blanks, the second often a time.
+      blanks = 0;
+      unsigned at = random() % 2 == 0 ? 0 : 1 + random() % 3;
+      for (unsigned bit = 0; bit < at; ++bit)
+        blanks |= uint64_t{1} << bit;
+      for (int word = 0; at < 64; ++word) {
+        at += word == 1 && random() % 4 != 0 ? 12 : 1 + random() % 20;
+        for (unsigned gap = 1 + random() % 3; gap > 0 && at < 64; --gap, ++at)
+          blanks |= uint64_t{1} << at;
+      }
+    }
+    const size_t size = random() % 70;
+    SCOPED_TRACE(testing::Message()
+                 << "blanks " << std::hex << blanks << std::dec << ", size " << size);
+    const std::string expected = located(locate_usual_line_by_masks, size, blanks);
+    EXPECT_EQ(located(locate_usual_line_in_lanes, size, blanks), expected);
+    EXPECT_EQ(located(locate_usual_line_in_halves, size, blanks), expected);
+    if (HasFailure()) break;
+  }
+}
 
 TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
   // Lines at and around the edges of the usual shape, which is parsed eight
