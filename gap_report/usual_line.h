@@ -76,18 +76,23 @@ inline bool locate_usual_line_in_lanes(const unsigned char* line, size_t size, u
   const auto drop_lowest = [all_ones](__m128i v) {
     return _mm_and_si128(v, _mm_add_epi64(v, all_ones));
   };
-  const auto lowest_in = [](__m128i v, int lane) {
+  const auto bits_in = [](__m128i v, int lane) {
     const __m128i half = lane == 0 ? v : _mm_srli_si128(v, 8);
     const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(half));
     const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_epi64(half, 32)));
-    return kernels::lowest_bit(uint64_t{high} << 32 | low);
+    return uint64_t{high} << 32 | low;
+  };
+  const auto lowest_in = [bits_in](__m128i v, int lane) {
+    return kernels::lowest_bit(bits_in(v, lane));
   };
   const __m128i second_on = drop_lowest(edges);
   const __m128i fourth_on = drop_lowest(drop_lowest(second_on));
-  const __m128i fifth_on = drop_lowest(fourth_on);
-  // The fifth word ends within the line and its first 59 bytes; lowest_bit()
-  // of a 0 is 63 or more here.
-  if (lowest_in(fifth_on, 0) >= std::min<size_t>(size, 59)) return false;
+  // The fifth word ends within the line and its first 59 bytes. (Then each
+  // lane below holds a bit.)
+  const uint64_t fifth_end_on = bits_in(drop_lowest(fourth_on), 0);
+  if (fifth_end_on == 0 || kernels::lowest_bit(fifth_end_on) >= std::min<size_t>(size, 59)) {
+    return false;
+  }
   const unsigned time = lowest_in(second_on, 1);
   if (lowest_in(second_on, 0) != time + 12) return false;
   usual->time = line + time;
