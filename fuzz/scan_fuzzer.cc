@@ -324,8 +324,7 @@ std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds,
     if (timeline == nullptr) {
       *complete = kernel.scan_log(&log, threshold_seconds, &report, options);
     } else {
-      *complete = kernel.scan_log_for_timeline(&log, threshold_seconds, &report, options,
-                                               TimelineObserver(timeline));
+      *complete = kernel.scan_log_for_timeline(&log, threshold_seconds, &report, options, timeline);
     }
   }
   return output;

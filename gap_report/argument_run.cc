@@ -16,7 +16,6 @@
 #include "platform.h"
 #include "report_buffer.h"
 #include "stream_source.h"
-#include "timeline_observer.h"
 #include "timeline_page.h"
 
 namespace {
@@ -83,8 +82,7 @@ int run_with_arguments(const std::vector<std::string>& args) {
     ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
     if (line.html_path) {
       timeline.emplace();
-      complete =
-          scan_log(&log, line.threshold_seconds, &report, options, TimelineObserver(&*timeline));
+      complete = scan_log(&log, line.threshold_seconds, &report, options, &*timeline);
     } else {
       complete = scan_log(&log, line.threshold_seconds, &report, options);
     }

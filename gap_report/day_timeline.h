@@ -114,7 +114,7 @@ class DayTimeline {
   /// instead of adding them; it hands the run back before it adds anything
   /// else and before the timeline is read.
   const Run& run() const { return run_; }
-  void hand_back(const Run& run) { run_ = run; }
+  void hand_back(Run run) { run_ = run; }
 
   /// end_ms minus start_ms, wrapping in 32 bits as the scan measures it.
   static int32_t silence_length_ms(int32_t start_ms, int32_t end_ms) {

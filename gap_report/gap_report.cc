@@ -10,13 +10,13 @@
 
 #include "carried_entry.h"
 #include "console.h"
+#include "day_timeline.h"
 #include "dialogue.h"
 #include "kernels.h"
 #include "log_reader.h"
 #include "messages.h"
 #include "platform.h"
 #include "report_buffer.h"
-#include "timeline_observer.h"
 
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
               const ScanOptions& options) {
@@ -24,9 +24,9 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
 }
 
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
-              const ScanOptions& options, const TimelineObserver& observer) {
+              const ScanOptions& options, DayTimeline* timeline) {
   return kernels::active_kernel().scan_log_for_timeline(log, threshold_seconds, report, options,
-                                                        observer);
+                                                        timeline);
 }
 
 int run_gap_report() {

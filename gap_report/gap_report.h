@@ -11,7 +11,7 @@
 
 class LogReader;
 class ReportBuffer;
-class TimelineObserver;
+class DayTimeline;
 struct Piece;
 
 /// What a scan tells, line by line, besides the report: nothing, for the
@@ -42,10 +42,10 @@ struct ScanOptions {
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
               const ScanOptions& options = ScanOptions());
 
-/// The same, telling a copy of `observer` of each line and finishing it at
-/// the end.
+/// The same, gathering the day's timeline into `timeline` as it goes
+/// (TimelineObserver).
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
-              const ScanOptions& options, const TimelineObserver& observer);
+              const ScanOptions& options, DayTimeline* timeline);
 
 /// The program: the dialogue, the scan and the pause. Always returns 0. When
 /// the dialogue or the report cannot be written, it says so on standard error

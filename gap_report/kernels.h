@@ -25,7 +25,7 @@
 class CarriedEntry;
 class LogReader;
 class ReportBuffer;
-class TimelineObserver;
+class DayTimeline;
 struct LogEntry;
 struct ScanOptions;
 struct Piece;
@@ -65,7 +65,7 @@ struct Kernel {
                    const ScanOptions& options);
   /// scan_log() (gap_report.h) for the day's timeline.
   bool (*scan_log_for_timeline)(LogReader* log, float threshold_seconds, ReportBuffer* report,
-                                const ScanOptions& options, const TimelineObserver& observer);
+                                const ScanOptions& options, DayTimeline* timeline);
 };
 
 /// Every kernel, the fastest first; the last needs nothing.

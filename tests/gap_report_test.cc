@@ -13,7 +13,6 @@
 #include "log_reader.h"
 #include "memory_source.h"
 #include "report_buffer.h"
-#include "timeline_observer.h"
 
 namespace {
 
@@ -39,8 +38,7 @@ ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_siz
     if (timeline == nullptr) {
       result.complete = scan_log(&reader, threshold_seconds, &report);
     } else {
-      result.complete =
-          scan_log(&reader, threshold_seconds, &report, ScanOptions(), TimelineObserver(timeline));
+      result.complete = scan_log(&reader, threshold_seconds, &report, ScanOptions(), timeline);
     }
   }
   return result;

@@ -21,7 +21,6 @@
 #include "memory_source.h"
 #include "program_runner.h"
 #include "report_buffer.h"
-#include "timeline_observer.h"
 #include "timeline_page.h"
 
 namespace {
@@ -91,7 +90,7 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
     MemorySource source(log);
     LogReader reader(&source);
     ReportBuffer report([](std::string_view) { return true; });
-    ASSERT_TRUE(scan_log(&reader, 30, &report, ScanOptions(), TimelineObserver(&timeline)));
+    ASSERT_TRUE(scan_log(&reader, 30, &report, ScanOptions(), &timeline));
   }
   const fs::path out = fs::current_path() / "timeline_browser";
   fs::create_directories(out);
