@@ -35,11 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kCannotOpen[] = "Can not open the file !!\n";
-constexpr char kCannotRead[] = "Can not read the file !!\n";
-constexpr char kCannotWrite[] = "Can not write the report !!\n";
-constexpr char kCannotWritePage[] = "Can not write the page !!\n";
-
 constexpr auto kRunLimit = std::chrono::seconds(60);
 /// For the runs that pipe hundreds of MiB through the program.
 constexpr auto kLongRunLimit = std::chrono::seconds(280);
@@ -88,6 +83,12 @@ struct ArgCase {
   /// GAP_REPORT_KERNEL for the run; unset when empty.
   std::string kernel = "";
 };
+
+/// `c`, run with GAP_REPORT_KERNEL set to `kernel`.
+ArgCase with_kernel(const char* kernel, ArgCase c) {
+  c.kernel = kernel;
+  return c;
+}
 
 void PrintTo(const ArgCase& c, std::ostream* os) {
   *os << c.name;
@@ -256,61 +257,26 @@ std::vector<ArgCase> cases() {
        Only::kPosix},
       // The byte kernel, forced by the environment: each gives the same report,
       // and --version says which one ran.
-      {"Version",
-       {"--version"},
-       log30,
-       std::string("gap_report ") + GAP_REPORT_VERSION + "\nkernel: sse2\n",
-       0,
-       "",
-       LogAt::kDayPath,
-       Only::kAny,
-       Output::kFile,
-       {},
-       "sse2"},
-      {"VersionWithThePlainestKernel",
-       {"--version"},
-       log30,
-       std::string("gap_report ") + GAP_REPORT_VERSION + "\nkernel: swar\n",
-       0,
-       "",
-       LogAt::kDayPath,
-       Only::kAny,
-       Output::kFile,
-       {},
-       "swar"},
-      {"ReportWithTheSse2Kernel",
-       {"261221", "30"},
-       log30,
-       report30,
-       0,
-       "",
-       LogAt::kDayPath,
-       Only::kAny,
-       Output::kFile,
-       {},
-       "sse2"},
-      {"ReportWithThePlainestKernel",
-       {"--gap", "261221", "30"},
-       log30,
-       "+30.001s\t" + report30,
-       0,
-       "",
-       LogAt::kDayPath,
-       Only::kAny,
-       Output::kFile,
-       {},
-       "swar"},
-      {"UnknownKernel",
-       {"261221", "30"},
-       log30,
-       "",
-       2,
-       "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 swar)\n",
-       LogAt::kDayPath,
-       Only::kAny,
-       Output::kFile,
-       {},
-       "mmx"},
+      with_kernel("sse2", {"Version",
+                           {"--version"},
+                           log30,
+                           std::string("gap_report ") + GAP_REPORT_VERSION + "\nkernel: sse2\n"}),
+      with_kernel("swar", {"VersionWithThePlainestKernel",
+                           {"--version"},
+                           log30,
+                           std::string("gap_report ") + GAP_REPORT_VERSION + "\nkernel: swar\n"}),
+      with_kernel("sse2", {"ReportWithTheSse2Kernel", {"261221", "30"}, log30, report30}),
+      with_kernel("swar", {"ReportWithThePlainestKernel",
+                           {"--gap", "261221", "30"},
+                           log30,
+                           "+30.001s\t" + report30}),
+      with_kernel("mmx",
+                  {"UnknownKernel",
+                   {"261221", "30"},
+                   log30,
+                   "",
+                   2,
+                   "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 swar)\n"}),
 
       // The report cannot be written.
       {"FullDisk",

@@ -1,8 +1,8 @@
 // Copyright 2026 The gap_report authors.
 //
-// What the end-to-end tables share: the log lines they are made of, how the
-// program's bytes reach its streams, and a comparison that shows where two
-// outputs part.
+// What the end-to-end tables share: the messages the program says, the log
+// lines they are made of, how the program's bytes reach its streams, and a
+// comparison that shows where two outputs part.
 //
 //   GAP_REPORT_CRLF=1      standard output and error are text mode (the Windows
 //                          build): each LF the program writes comes out as CR LF
@@ -15,6 +15,12 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+// The lines said when a run cannot go on, as both modes say them.
+constexpr char kCannotOpen[] = "Can not open the file !!\n";
+constexpr char kCannotRead[] = "Can not read the file !!\n";
+constexpr char kCannotWrite[] = "Can not write the report !!\n";
+constexpr char kCannotWritePage[] = "Can not write the page !!\n";
 
 /// The program's standard streams are text mode (the Windows build).
 inline bool text_mode_streams() {

@@ -43,9 +43,6 @@ constexpr char kDayPrompt[] = "Please input the date !! [yymmdd] : ";
 constexpr char kDayError[] = "Format Error !\nPlease Input again ! [yymmdd] : ";
 constexpr char kThresholdPrompt[] = "Please input the threshold !! [sec] : ";
 constexpr char kThresholdError[] = "Format Error !\n Please Input again ! [sec] : ";
-constexpr char kCannotOpen[] = "Can not open the file !!\n";
-constexpr char kCannotRead[] = "Can not read the file !!\n";
-constexpr char kCannotWrite[] = "Can not write the report !!\n";
 constexpr char kPosixPause[] = "Press any key to continue . . . \n";
 
 constexpr auto kRunLimit = std::chrono::seconds(60);
