@@ -30,6 +30,25 @@ bool finish_stdout() {
   return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
+/// Why the report or the page would destroy a file, if they would: standard
+/// output is the log, or the page would replace the log or the report.
+/// `log` is the log's file, where it has one.
+const char* overwrite_refusal(const CommandLine& line, const std::optional<FileId>& log) {
+  const std::optional<FileId> output = file_id_of_stream(StandardStream::kOutput);
+  if (log && output == log) {
+    return "standard output is the log being read (input file is output file); the report "
+           "would feed on itself";
+  }
+  if (!line.html_path) return nullptr;
+  const std::optional<FileId> page = file_id_of_path(*line.html_path);
+  if (page && page == log)
+    return "option --html names the log being read; the page would replace it";
+  if (page && page == output) {
+    return "option --html names standard output; the page would replace the report";
+  }
+  return nullptr;
+}
+
 /// Writes `text` as the whole output of the run.
 int write_text(const std::string& text) {
   if (write_to_stdout(text) && finish_stdout()) return kExitLogRead;
@@ -44,7 +63,7 @@ int run_with_arguments(const std::vector<std::string>& args) {
   std::string error;
   const bool slash_help = slash_asks_for_help();
   if (!parse_command_line(args, slash_help, &line, &error)) {
-    std::fputs(usage_error_text(error).c_str(), stderr);
+    write_error_message(usage_error_text(error));
     return kExitUsageError;
   }
   if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
@@ -63,10 +82,9 @@ int run_with_arguments(const std::vector<std::string>& args) {
     std::fputs(kCannotOpen, stderr);
     return kExitFailed;
   }
-  if (line.html_path && source == &file && file.is_same_file(*line.html_path)) {
-    std::fputs(usage_error_text("option --html names the log being read; the page would replace it")
-                   .c_str(),
-               stderr);
+  if (const char* refusal = overwrite_refusal(
+          line, source == &file ? file.id() : file_id_of_stream(StandardStream::kInput))) {
+    write_error_message(usage_error_text(refusal));
     return kExitUsageError;
   }
 
@@ -86,6 +104,7 @@ int run_with_arguments(const std::vector<std::string>& args) {
     } else {
       complete = scan_log(&log, line.threshold_seconds, &report, options);
     }
+    if (!complete) report.drop_unfinished_line();
     report.flush();
     report_written = !report.failed() && finish_stdout();
   }

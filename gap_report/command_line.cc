@@ -142,8 +142,15 @@ std::string option_list() {
   return list;
 }
 
+/// An argument as a message echoes it: quoted, and cut after about
+/// kEchoedBytes bytes (never inside a UTF-8 character), with "…" for the rest.
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  constexpr size_t kEchoedBytes = 60;
+  if (text.size() <= kEchoedBytes) return "'" + std::string(text) + "'";
+  size_t cut = kEchoedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return "'" + std::string(text.substr(0, cut)) + "\xE2\x80\xA6'";
 }
 
 }  // namespace
@@ -242,8 +249,10 @@ std::string help_text(bool slash_help) {
       "\n"
       "Writes each line of an equipment log that follows a silence of more than\n"
       "THRESHOLD seconds, but for start events, the first line and lines after one\n"
-      "stamped 00:00:00'000. The day's log is ./Log/Log[DAY]/EQP_LOGDAY.log.\n"
-      "\n";
+      "stamped 00:00:00'000. The day's log is " +
+      std::string(slash_help ? ".\\Log\\Log[DAY]\\EQP_LOGDAY.log"
+                             : "./Log/Log[DAY]/EQP_LOGDAY.log") +
+      ".\n\n";
   row("DAY", "yymmdd: " + std::string(kDayAllowed));
   row("THRESHOLD", kThresholdAllowed);
   text += "\noptions:\n";

@@ -42,8 +42,11 @@ int run_gap_report() {
   } else if (!threshold_seconds) {
     // The answers ended on a refused one: there is nothing to look for.
     console.write("\n");
-  } else if (!file.open(build_log_path(*day_code))) {
+  } else if (!file.open(build_log_path(*day_code), LogFile::PathBytes::kSystem)) {
     console.write(kCannotOpen);
+  } else if (file.id() && file.id() == file_id_of_stream(StandardStream::kOutput)) {
+    // Standard output is the log: the report would read itself for ever.
+    report_written = false;
   } else {
     LogReader log(&file);
     console.flush();
@@ -56,6 +59,7 @@ int run_gap_report() {
           },
           raw_stdout.line_ends());
       complete = scan_log(&log, *threshold_seconds, &report);
+      if (!complete) report.drop_unfinished_line();
       report.flush();
       console.flush();  // the report's last bytes, while they go out as they are
       report_written = !report.failed() && !console.failed();

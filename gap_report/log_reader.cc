@@ -144,14 +144,20 @@ bool LogReader::copy(const Piece& piece, const std::function<void(std::string_vi
   // Read the line again, leaving out the carriage return before its line feed.
   uint64_t keep = piece.ends_in_crlf ? piece.size - 2 : piece.size;
   std::vector<char> block(kCopyBlock);
+  // A file cut below the line's end since it was read: nothing of the line
+  // is written.
+  if (keep > 0 && source_->read_at(piece.offset + keep - 1, block.data(), 1) != 1) {
+    failed_ = true;
+    return false;
+  }
   for (uint64_t done = 0; done < keep;) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), keep - done));
     int64_t got = source_->read_at(piece.offset + done, block.data(), want);
-    if (got < 0) {
+    if (got <= 0) {
+      // A read error, or the file cut short meanwhile.
       failed_ = true;
       return false;
     }
-    if (got == 0) return true;  // the file has been cut short meanwhile
     write(std::string_view(block.data(), static_cast<size_t>(got)));
     done += static_cast<uint64_t>(got);
   }

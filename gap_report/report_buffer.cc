@@ -17,6 +17,11 @@ void ReportBuffer::flush() {
   used_ = 0;
 }
 
+void ReportBuffer::drop_unfinished_line() {
+  while (used_ > 0 && buffer_[used_ - 1] != '\n')
+    --used_;
+}
+
 bool ReportBuffer::write_large(std::string_view text) {
   flush();
   if (text.size() >= kCapacity) {

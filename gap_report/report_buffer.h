@@ -59,6 +59,10 @@ class ReportBuffer {
 
   void flush();
 
+  /// Takes back the bytes held after the last whole line: a line cut short by
+  /// a read error is not written.
+  void drop_unfinished_line();
+
   /// A block could not be written: the report is incomplete.
   bool failed() const { return failed_; }
 

@@ -9,6 +9,7 @@
 
 #include "day_timeline.h"
 #include "gap_format.h"
+#include "platform.h"
 
 namespace {
 
@@ -330,11 +331,8 @@ void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline
 
 bool write_timeline_page_file(const std::string& path, const PageHeading& heading,
                               const DayTimeline& timeline) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool written = true;
-  write_timeline_page(heading, timeline, [file, &written](std::string_view text) {
-    written = written && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  });
-  return std::fclose(file) == 0 && written;
+  WholeFileWriter file;
+  if (!file.open(path)) return false;
+  write_timeline_page(heading, timeline, [&file](std::string_view text) { file.write(text); });
+  return file.commit();
 }
