@@ -166,10 +166,15 @@ WholeFileWriter::~WholeFileWriter() {
 }
 
 bool WholeFileWriter::open(const std::string& path) {
-  path_ = path;
-  // What is there already must be a file on disk: "nul.html" or "con" name
-  // devices, whatever their extension.
-  HANDLE there = open_to_look_at(path);
+  // "nul.html" or "con" name devices, whatever their extension and folder:
+  // their full path is \\.\NUL, \\.\CON.
+  wchar_t full[MAX_PATH + 1];
+  const DWORD full_size = GetFullPathNameW(wide(path).c_str(), MAX_PATH + 1, full, nullptr);
+  if (full_size == 0 || full_size > MAX_PATH || std::wstring(full).rfind(L"\\\\.\\", 0) == 0)
+    return false;
+  path_ = utf8(full);
+  // What is there already must be a file on disk.
+  HANDLE there = open_to_look_at(path_);
   if (there != INVALID_HANDLE_VALUE) {
     BY_HANDLE_FILE_INFORMATION info;
     const bool file = GetFileType(there) == FILE_TYPE_DISK &&
@@ -178,7 +183,7 @@ bool WholeFileWriter::open(const std::string& path) {
     CloseHandle(there);
     if (!file) return false;
   }
-  std::wstring folder = wide(path);
+  std::wstring folder = full;
   const size_t separator = folder.find_last_of(L"\\/");
   folder = separator == std::wstring::npos ? L"." : folder.substr(0, separator + 1);
   // GetTempFileName makes a new, empty file of a name no other file has.

@@ -205,20 +205,24 @@ TEST(ScanLog, ReportsAReadErrorAndKeepsOnlyWholeLines) {
   }
 }
 
-TEST(ScanLog, EndsCleanlyWhenTheLogShrinks) {
-  // Cut inside the third line, then inside the long line, before the reader
-  // comes back for them: the report holds what the file still had.
+TEST(ScanLog, ReadsWhatALogCutAheadOfTheReaderHoldsAndFailsOneCutBehindIt) {
+  // Cut ahead of what was read (inside the third line, inside the long line):
+  // the report holds what the file still had, as for a log still being
+  // written. Cut below what was read: a read error, the whole lines before
+  // it stand.
   const std::string long_event = "EQP 10:02:00'000 MOTOR RUN " + std::string(300, 'x') + "\n";
   const std::string log = event("10:00:00'000") + event("10:01:00'000") + long_event +
                           event("10:03:00'000") + event("10:04:00'000");
   const size_t two_lines = 2 * event("10:00:00'000").size();
   const struct {
     size_t cut_to;
+    bool complete;
     std::string report;
   } cuts[] = {
-      {two_lines + 10, event("10:01:00'000") + "EQP 10:02:"},
-      {two_lines + 100, event("10:01:00'000") + long_event.substr(0, 100)},
-      {0, event("10:01:00'000")},
+      {two_lines + 10, true, event("10:01:00'000") + "EQP 10:02:"},
+      {two_lines + 100, true, event("10:01:00'000") + long_event.substr(0, 100)},
+      {two_lines, false, event("10:01:00'000")},
+      {0, false, event("10:01:00'000")},
   };
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.cut_to);
@@ -226,8 +230,49 @@ TEST(ScanLog, EndsCleanlyWhenTheLogShrinks) {
     source.limit_reads_to(two_lines + 1);  // the long line is reached in a later read
     source.cut_after(1, cut.cut_to);
     ScanResult result = scan(&source, 30, 64);
-    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.complete, cut.complete);
     EXPECT_EQ(result.report, cut.report);
+  }
+}
+
+/// A log cut to nothing just before the reader reads a line again to copy
+/// it into the report.
+class CutBeforeReadBack : public LogSource {
+ public:
+  explicit CutBeforeReadBack(std::string bytes) : file_(std::move(bytes)) {}
+  int64_t read_at(uint64_t offset, char* buffer, size_t size) override {
+    if (offset < read_up_to_) file_.cut_after(0, 0);
+    read_up_to_ = std::max<uint64_t>(read_up_to_, offset);
+    return file_.read_at(offset, buffer, size);
+  }
+
+ private:
+  MemorySource file_;
+  uint64_t read_up_to_ = 0;
+};
+
+TEST(ScanLog, WritesNothingOfALongLineThatIsGoneWhenItIsReadAgain) {
+  const std::string long_event = "EQP 10:05:00'000 MOTOR RUN " + std::string(3000, 'x') + "\n";
+  for (bool show_gap : {false, true}) {
+    SCOPED_TRACE(show_gap);
+    CutBeforeReadBack source(event("10:00:00'000") + event("10:01:00'000") + long_event +
+                             event("10:06:00'000"));
+    LogReader reader(&source, 256);
+    std::string written;
+    bool complete;
+    {
+      ReportBuffer report([&](std::string_view text) {
+        written += text;
+        return true;
+      });
+      ScanOptions options;
+      options.show_gap = show_gap;
+      complete = scan_log(&reader, 30, &report, options);
+      if (!complete) report.drop_unfinished_line();
+    }
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(written, (show_gap ? "+1m00.000s\t" : "") + event("10:01:00'000"))
+        << "no part of the long line, nor the gap before it";
   }
 }
 

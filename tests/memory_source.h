@@ -22,7 +22,8 @@ class MemorySource : public LogSource {
   /// Reads that reach `offset` fail.
   void fail_from(uint64_t offset) { fail_from_ = offset; }
   /// After `reads` more reads the log is cut to `size` bytes, as a file that
-  /// shrinks while it is read.
+  /// shrinks while it is read. A read from beyond the end then fails, as
+  /// LogFile's does: the file is shorter than what was read.
   void cut_after(int reads, size_t size) {
     reads_before_cut_ = reads;
     cut_size_ = size;
@@ -32,7 +33,8 @@ class MemorySource : public LogSource {
     if (reads_before_cut_ >= 0 && reads_before_cut_-- == 0) bytes_.resize(cut_size_);
     size = std::min(size, read_limit_);
     if (offset + size > fail_from_) return -1;
-    if (offset >= bytes_.size()) return 0;
+    if (offset > bytes_.size()) return -1;
+    if (offset == bytes_.size()) return 0;
     size_t got = std::min<size_t>(size, bytes_.size() - offset);
     std::memcpy(buffer, bytes_.data() + offset, got);
     return static_cast<int64_t>(got);
