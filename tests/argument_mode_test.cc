@@ -21,8 +21,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kRunLimit = std::chrono::seconds(60);
+/// The longest argument Linux passes on (128 KiB with its NUL); Windows
+/// takes at most 32,767 characters on a whole command line.
+constexpr size_t kLongestArgument = 128 * 1024 - 1;
 /// For the runs that pipe hundreds of MiB through the program.
 constexpr auto kLongRunLimit = std::chrono::seconds(280);
 
@@ -62,9 +67,12 @@ enum class LogAt {
 enum class Only { kAny, kPosix, kWindows };
 
 enum class Output {
-  kFile,    ///< standard output is a file, read back afterwards
-  kFull,    ///< standard output is /dev/full: every write fails, as on a full disk
-  kClosed,  ///< standard output is closed
+  kFile,         ///< standard output is a file, read back afterwards
+  kFull,         ///< standard output is /dev/full: every write fails, as on a full disk
+  kClosed,       ///< standard output is closed
+  kWorkFile,     ///< standard output is out.txt in the working folder (> out.txt)
+  kAppendWork,   ///< standard output is appended to out.txt there (>> out.txt)
+  kAppendToLog,  ///< standard output is appended to the log's own file (>> the log)
 };
 
 struct ArgCase {
@@ -82,7 +90,28 @@ struct ArgCase {
   std::vector<std::string> page = {};
   /// GAP_REPORT_KERNEL for the run; unset when empty.
   std::string kernel = "";
+  /// Where LogAt::kNamedFile puts the log, in the working folder.
+  std::string log_name = "logs/old.log";
+  /// The file of the page that `page` tells of, in the working folder.
+  std::string page_name = "page.html";
+  /// Files made in the working folder before the run (name, bytes); each must
+  /// hold the same bytes after it.
+  std::vector<std::pair<std::string, std::string>> files = {};
+  /// FIFOs made in the working folder, which nothing reads.
+  std::vector<std::string> fifos = {};
+  /// Shell commands that set the run's limits before the program starts
+  /// ("ulimit -v 7000"); a POSIX shell runs them.
+  std::string limits = "";
+  /// A folder made under the test's own, named so, as the temporary folder
+  /// ($TMPDIR) of the run.
+  std::string temporary_folder = "";
 };
+
+/// `c` with the fixtures of `change` applied.
+ArgCase with(ArgCase c, const std::function<void(ArgCase*)>& change) {
+  change(&c);
+  return c;
+}
 
 /// `c`, run with GAP_REPORT_KERNEL set to `kernel`.
 ArgCase with_kernel(const char* kernel, ArgCase c) {
@@ -219,6 +248,59 @@ std::vector<ArgCase> cases() {
        report30,
        1,
        kCannotWritePage},
+      with({"PageNamedOutsideTheAnsiCodePage",
+            {"--html", "\u03A9page.html", "261221", "30"},
+            log30,
+            report30,
+            0,
+            "",
+            LogAt::kDayPath,
+            Only::kAny,
+            Output::kFile,
+            {"<td id=\"day\">261221</td>"}},
+           [](ArgCase* c) {
+             c->page_name = "\u03A9page.html";
+             // The ANSI code page's best fit for "Ω" is "O".
+             c->files = {{"Opage.html", "an older page\n"}};
+           }),
+      {"PageOnTheNullDevice",
+       {"--html", "/dev/null", "261221", "30"},
+       log30,
+       report30,
+       1,
+       kCannotWritePage,
+       LogAt::kDayPath,
+       Only::kPosix},
+      {"PageOnTheNulDevice",
+       {"--html", "nul.html", "261221", "30"},
+       log30,
+       report30,
+       1,
+       kCannotWritePage,
+       LogAt::kDayPath,
+       Only::kWindows},
+      with({"PageIntoAFifoNobodyReads",
+            {"--html", "page.fifo", "261221", "30"},
+            log30,
+            report30,
+            1,
+            kCannotWritePage,
+            LogAt::kDayPath,
+            Only::kPosix},
+           [](ArgCase* c) { c->fifos = {"page.fifo"}; }),
+      with({"PageThatFillsTheDiskLeavesTheOldOne",
+            {"--html", "page.html", "261221", "30"},
+            log30,
+            report30,
+            1,
+            kCannotWritePage,
+            LogAt::kDayPath,
+            Only::kPosix},
+           [](ArgCase* c) {
+             c->files = {{"page.html", "the page before\n"}};
+             // Files of at most 2 blocks of 512 bytes: the report fits, the page does not.
+             c->limits = "trap '' XFSZ; ulimit -f 2";
+           }),
       {"PageAfterAReadError",
        {"--log", "logs/old.log", "--html", "page.html", "30"},
        "",
@@ -229,6 +311,44 @@ std::vector<ArgCase> cases() {
        Only::kPosix,
        Output::kFile,
        {"<p class=\"note\" id=\"read-error\">", "<td id=\"lines-read\">0</td>"}},
+
+      // Logs named outside the ANSI code page.
+      with({"LogInAFolderNamedInJapanese",
+            {"--log", "\u65E5\u672C\u8A9E/old.log", "30"},
+            log30,
+            report30,
+            0,
+            "",
+            LogAt::kNamedFile},
+           [](ArgCase* c) { c->log_name = "\u65E5\u672C\u8A9E/old.log"; }),
+      with({"LogInAFolderNamedInCyrillic",
+            {"--log", "\u042E\u0440\u0438\u0439/old.log", "30"},
+            log30,
+            report30,
+            0,
+            "",
+            LogAt::kNamedFile},
+           [](ArgCase* c) { c->log_name = "\u042E\u0440\u0438\u0439/old.log"; }),
+      with({"NoBestFitForAMissingLog",
+            {"--log", "bf/\u0142.log", "30"},
+            "",
+            "",
+            1,
+            kCannotOpen,
+            LogAt::kNone},
+           // The ANSI code page's best fit for "ł" is "l".
+           [log30](ArgCase* c) {
+             c->files = {{"bf/l.log", log30}};
+           }),
+      with({"LongLinesFromAPipeSpooledUnderACyrillicName",
+            {"--log", "-", "30"},
+            ev("10:00:00'000") + huge + "\n" + ev("10:06:00'000"),
+            huge + "\n" + ev("10:06:00'000"),
+            0,
+            "",
+            LogAt::kPipe,
+            Only::kPosix},
+           [](ArgCase* c) { c->temporary_folder = "\u0414\u043C\u0438\u0442\u0440\u0438\u0439"; }),
 
       // The log cannot be opened or read.
       {"NoLog", {"261221", "30"}, "", "", 1, kCannotOpen, LogAt::kNone},
@@ -277,6 +397,84 @@ std::vector<ArgCase> cases() {
                    "",
                    2,
                    "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 swar)\n"}),
+
+      // Memory runs out: a message, not an abort.
+      with({"OutOfMemory",
+            {"261221", "30"},
+            log30,
+            "",
+            1,
+            kCannotRead,
+            LogAt::kDayPath,
+            Only::kPosix},
+           [](ArgCase* c) { c->limits = "ulimit -v 7000"; }),
+
+      // The report never feeds on itself, nor does the page replace it or the log.
+      {"ReportIntoTheLogItReads",
+       {"261221", "0"},
+       log30,
+       "",
+       2,
+       usage("standard output is the log being read (input file is output file); the report "
+             "would feed on itself"),
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kAppendToLog},
+      {"ReportIntoTheLogOnStandardInput",
+       {"--log", "-", "0"},
+       log30,
+       "",
+       2,
+       usage("standard output is the log being read (input file is output file); the report "
+             "would feed on itself"),
+       LogAt::kStandardInput,
+       Only::kAny,
+       Output::kAppendToLog},
+      {"PageOverTheLogOnStandardInput",
+       {"--log", "-", "--html", "../stdin", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html names the log being read; the page would replace it"),
+       LogAt::kStandardInput},
+      {"PageOverTheReport",
+       {"--html", "out.txt", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html names standard output; the page would replace the report"),
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kWorkFile},
+      with({"PageOverTheReportAppendedTo",
+            {"--html", "out.txt", "261221", "30"},
+            log30,
+            "an earlier report",
+            2,
+            usage("option --html names standard output; the page would replace the report"),
+            LogAt::kDayPath,
+            Only::kAny,
+            Output::kAppendWork},
+           [](ArgCase* c) {
+             c->files = {{"out.txt", "an earlier report"}};
+           }),
+      {"PageOverTheReportByItsDeviceName",
+       {"--html", "/dev/stdout", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --html names standard output; the page would replace the report"),
+       LogAt::kDayPath,
+       Only::kPosix},
+      {"LongLineFromAPipeToAClosedOutput",
+       {"--log", "-", "30"},
+       ev("10:00:00'000") + huge + "\n",
+       "",
+       1,
+       kCannotWrite,
+       LogAt::kPipe,
+       Only::kAny,
+       Output::kClosed},
 
       // The report cannot be written.
       {"FullDisk",
@@ -418,6 +616,33 @@ std::vector<ArgCase> cases() {
        "",
        2,
        usage("THRESHOLD '30s' is refused: " + threshold_rule)},
+      {"LongArgumentCutInTheMessage",
+       {"261221", "30", std::string(windows_program() ? 20000 : kLongestArgument, 'x')},
+       log30,
+       "",
+       2,
+       usage("unexpected argument '" + std::string(60, 'x') +
+             "\u2026': the arguments are DAY THRESHOLD")},
+      {"LongArgumentCutBetweenCharacters",
+       {"261221", "30",
+        std::string(59, 'x') +
+            [] {
+              std::string many;
+              for (int i = 0; i < 100; ++i)
+                many += "\u00E9";
+              return many;
+            }()},
+       log30,
+       "",
+       2,
+       usage("unexpected argument '" + std::string(59, 'x') +
+             "\u2026': the arguments are DAY THRESHOLD")},
+      {"ArgumentShownInUtf8",
+       {"261221", "30", "\u03A9mega"},
+       log30,
+       "",
+       2,
+       usage("unexpected argument '\u03A9mega': the arguments are DAY THRESHOLD")},
       {"ThresholdNoNumber",
        {"261221", "abc"},
        log30,
@@ -486,6 +711,46 @@ struct Outcome {
   std::string err;
 };
 
+/// The names a folder holds (UTF-8), not those in the folders below it.
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().u8string());
+  return names;
+}
+
+std::string read_file_if_any(const fs::path& path) {
+  return fs::exists(path) ? read_file(path) : "";
+}
+
+/// Sets an environment variable for as long as it lives, or leaves it as it
+/// is when `value` is empty; then puts back what was there before.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (value.empty()) return;
+    const char* before = std::getenv(name);
+    if (before != nullptr) before_ = before;
+    setenv(name, value.c_str(), 1);
+    changed_ = true;
+  }
+  ~ScopedEnvironment() {
+    if (!changed_) return;
+    if (before_) {
+      setenv(name_, before_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> before_;
+  bool changed_ = false;
+};
+
 class ArgumentModeRun : public ::testing::TestWithParam<ArgCase> {};
 
 TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
@@ -497,9 +762,14 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
   TempDir root;
   const fs::path work = root.path() / "work";
   fs::create_directory(work);
-  const fs::path named = work / "logs" / "old.log";
+  const fs::path named = work / fs::u8path(c.log_name);
   const fs::path input = root.path() / "stdin";
   std::optional<PipeWriter> pipe;
+  for (const auto& [name, bytes] : c.files)
+    write_file(work / fs::u8path(name), bytes);
+  for (const std::string& name : c.fifos) {
+    if (mkfifo((work / name).c_str(), 0600) != 0) throw_errno("mkfifo");
+  }
   switch (c.at) {
     case LogAt::kDayPath:
       write_file(day_log_path(work), c.log);
@@ -528,31 +798,70 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
 
   std::vector<std::string> command = program_command();
   command.insert(command.end(), c.args.begin(), c.args.end());
+  if (!c.limits.empty())
+    command.insert(command.begin(), {"sh", "-c", c.limits + "; exec \"$@\"", "sh"});
   fs::path out_path = root.path() / "stdout";
-  if (c.output == Output::kFull) out_path = "/dev/full";
-  if (c.output == Output::kClosed) out_path.clear();
-  const char* inherited = std::getenv("GAP_REPORT_KERNEL");
-  const std::optional<std::string> kernel_before =
-      inherited ? std::optional<std::string>(inherited) : std::nullopt;
-  if (!c.kernel.empty()) setenv("GAP_REPORT_KERNEL", c.kernel.c_str(), 1);
-  pid_t pid = start_program(command, work, input, out_path, root.path() / "stderr");
-  if (kernel_before) {
-    setenv("GAP_REPORT_KERNEL", kernel_before->c_str(), 1);
-  } else {
-    unsetenv("GAP_REPORT_KERNEL");
+  const fs::path log_file = c.at == LogAt::kDayPath     ? day_log_path(work)
+                            : c.at == LogAt::kNamedFile ? named
+                                                        : input;
+  switch (c.output) {
+    case Output::kFile:
+      break;
+    case Output::kFull:
+      out_path = "/dev/full";
+      break;
+    case Output::kClosed:
+      out_path.clear();
+      break;
+    case Output::kWorkFile:
+    case Output::kAppendWork:
+      out_path = work / "out.txt";
+      break;
+    case Output::kAppendToLog:
+      out_path = log_file;
+      break;
+  }
+  const bool append = c.output == Output::kAppendWork || c.output == Output::kAppendToLog;
+  if (c.output == Output::kWorkFile || c.output == Output::kAppendWork) {
+    write_file(out_path, append ? read_file_if_any(out_path) : "");
+  }
+  if (!c.temporary_folder.empty())
+    fs::create_directory(root.path() / fs::u8path(c.temporary_folder));
+  const std::set<std::string> names_before = names_in(work);
+  std::optional<int> status;
+  {
+    ScopedEnvironment kernel("GAP_REPORT_KERNEL", c.kernel);
+    ScopedEnvironment temporary(
+        "TMPDIR",
+        c.temporary_folder.empty() ? "" : (root.path() / fs::u8path(c.temporary_folder)).string());
+    pid_t pid = start_program(command, work, input, out_path, root.path() / "stderr", append);
+    status = wait_for_exit(pid, kRunLimit);
   }
   Outcome run;
-  run.status = wait_for_exit(pid, kRunLimit);
+  run.status = status;
   if (pipe) {
     EXPECT_EQ(pipe->finish(), "");
   }
-  if (c.output == Output::kFile) run.out = read_file(root.path() / "stdout");
+  if (c.output == Output::kFile || c.output == Output::kWorkFile || c.output == Output::kAppendWork)
+    run.out = read_file(out_path);
   run.err = read_file(root.path() / "stderr");
   EXPECT_EQ(describe_end(run.status), "exit status " + std::to_string(c.status));
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out), run.out);
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.err), run.err);
-  const fs::path page_path = work / "page.html";
-  ASSERT_EQ(fs::exists(page_path), !c.page.empty());
+  // No file is destroyed: not the log, nor any that was there before.
+  if (c.at == LogAt::kDayPath || c.at == LogAt::kNamedFile || c.at == LogAt::kStandardInput) {
+    EXPECT_PRED_FORMAT2(same_bytes, c.log, read_file(log_file)) << "the log";
+  }
+  for (const auto& [name, bytes] : c.files)
+    EXPECT_PRED_FORMAT2(same_bytes, bytes, read_file(work / fs::u8path(name))) << name;
+  // Nothing is left behind but the page.
+  std::set<std::string> names_after = names_before;
+  if (!c.page.empty()) names_after.insert(c.page_name);
+  EXPECT_EQ(names_in(work), names_after);
+  const fs::path page_path = work / fs::u8path(c.page_name);
+  if (c.files.empty()) {
+    ASSERT_EQ(fs::exists(page_path), !c.page.empty());
+  }
   if (!c.page.empty()) {
     const std::string page = read_file(page_path);
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);

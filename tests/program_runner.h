@@ -86,12 +86,13 @@ inline std::vector<std::string> program_command() {
 }
 
 /// Starts `command` in `work_dir` with its standard streams on the three
-/// files: standard input read from `input`, the others written afresh. An
-/// empty `output` starts it with standard output closed.
+/// files: standard input read from `input`, the others written afresh, or
+/// standard output appended to `output` (as `>>` does) with `append_output`.
+/// An empty `output` starts it with standard output closed.
 inline pid_t start_program(const std::vector<std::string>& command,
                            const std::filesystem::path& work_dir,
                            const std::filesystem::path& input, const std::filesystem::path& output,
-                           const std::filesystem::path& errors) {
+                           const std::filesystem::path& errors, bool append_output = false) {
   if (command.empty()) throw std::runtime_error("no program to run");
   // Everything the child needs is made here: between fork and exec it only
   // makes system calls.
@@ -102,8 +103,8 @@ inline pid_t start_program(const std::vector<std::string>& command,
   const std::string dir = work_dir.string();
   int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw_errno("open " + input.string());
-  int out =
-      output.empty() ? -1 : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int out_flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append_output ? O_APPEND : O_TRUNC);
+  int out = output.empty() ? -1 : open(output.c_str(), out_flags, 0644);
   if (out < 0 && !output.empty()) throw_errno("open " + output.string());
   int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (err < 0) throw_errno("open " + errors.string());
