@@ -12,6 +12,7 @@
 #include "platform.h"
 
 int main(int argc, char** argv) {
+  end_on_interrupts();
   hold_standard_streams();
   const std::vector<std::string> args = program_arguments(argc, argv);
   // Without arguments the operator's dialogue, as ever; with them a run for scripts.

@@ -58,6 +58,9 @@ void hold_standard_streams() {
   }
 }
 
+// The signals' own ends are those: a shell reports 128 and the signal's number.
+void end_on_interrupts() {}
+
 std::vector<std::string> program_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }

@@ -85,6 +85,24 @@ HANDLE open_to_look_at(const std::string& path) {
 // runtime's descriptors 0 to 2.
 void hold_standard_streams() {}
 
+namespace {
+
+/// Where the console's own handling of Ctrl-C would end a program that reads
+/// standard input as though the input had ended, this ends it at once with
+/// the status that Windows gives an interrupted program.
+BOOL WINAPI end_interrupted(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+    return FALSE;
+  ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  return TRUE;
+}
+
+}  // namespace
+
+void end_on_interrupts() {
+  SetConsoleCtrlHandler(end_interrupted, TRUE);
+}
+
 std::vector<std::string> program_arguments(int, char**) {
   std::vector<std::string> args;
   int count = 0;

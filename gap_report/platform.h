@@ -29,6 +29,10 @@
 /// device, for reading only, so that writes to it still fail. Run first.
 void hold_standard_streams();
 
+/// Makes an interrupt (Ctrl-C, Ctrl-Break) or a termination end the program
+/// at once with the status that tells so: never as a success. Run first.
+void end_on_interrupts();
+
 /// The arguments after the program's name, in UTF-8 (on Windows from the
 /// UTF-16 command line; `argv` is then not used).
 std::vector<std::string> program_arguments(int argc, char** argv);

@@ -63,9 +63,10 @@ enum class LogKind {
 };
 
 enum class Output {
-  kFile,    ///< standard output is a file, read back afterwards
-  kFull,    ///< standard output is /dev/full: every write fails, as on a full disk
-  kClosed,  ///< standard output is closed
+  kFile,         ///< standard output is a file, read back afterwards
+  kFull,         ///< standard output is /dev/full: every write fails, as on a full disk
+  kClosed,       ///< standard output is closed
+  kAppendToLog,  ///< standard output is appended to the log itself (>> the log)
 };
 
 struct Case {
@@ -169,6 +170,9 @@ std::vector<Case> cases() {
        Output::kFull},
       {"ClosedStandardOutput", "261221 30\n", log30, "", "261221", LogKind::kFile, kCannotWrite,
        false, Output::kClosed},
+      // The prompts have gone into the log; the report does not follow them.
+      {"ReportIntoTheLogItReads", "261221 0\n", log30, PT, "261221", LogKind::kFile, kCannotWrite,
+       false, Output::kAppendToLog},
 
       // Which lines are reported.
       {"OnlyOneLine", "261221 0\n", ev("10:00:00'000"), PT},
@@ -246,14 +250,17 @@ struct Outcome {
   std::string err;
 };
 
-/// Runs the program in `root`/work on `input` and waits for it.
-Outcome run_in(const fs::path& root, const std::string& input, Output output = Output::kFile) {
+/// Runs the program in `root`/work on `input` and waits for it; `log` is
+/// where Output::kAppendToLog appends standard output.
+Outcome run_in(const fs::path& root, const std::string& input, Output output = Output::kFile,
+               const fs::path& log = fs::path()) {
   write_file(root / "stdin", input);
   fs::path out_path = root / "stdout";
   if (output == Output::kFull) out_path = "/dev/full";
   if (output == Output::kClosed) out_path.clear();
-  pid_t pid =
-      start_program(program_command(), root / "work", root / "stdin", out_path, root / "stderr");
+  if (output == Output::kAppendToLog) out_path = log;
+  pid_t pid = start_program(program_command(), root / "work", root / "stdin", out_path,
+                            root / "stderr", output == Output::kAppendToLog);
   Outcome outcome;
   outcome.status = wait_for_exit(pid, kRunLimit);
   if (output == Output::kFile) outcome.out = read_file(root / "stdout");
@@ -315,11 +322,12 @@ TEST_P(GapReportRun, WritesExactlyTheExpectedBytes) {
       break;
   }
 
-  Outcome run = run_in(root.path(), c.input, c.output);
+  Outcome run = run_in(root.path(), c.input, c.output, log);
   if (socket_fd >= 0) close(socket_fd);
   EXPECT_EQ(describe_end(run.status), "exit status 0");
   // The pause is only written after a report that reached standard output.
   const std::string pause = c.output == Output::kFile ? pause_text() : "";
+  if (c.output == Output::kAppendToLog) run.out = read_file(log).substr(c.log.size());
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out) + pause, run.out);
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.err), run.err);
 }

@@ -145,6 +145,8 @@ class TerminalRun : public ::testing::Test {
 
   const std::string& transcript() const { return transcript_; }
 
+  void send(int signal_number) { ASSERT_EQ(kill(pid_, signal_number), 0); }
+
  private:
   /// Appends what the master has to read within `limit`. False when nothing
   /// came: the time ran out, or the program's side of the terminal is closed.
@@ -203,5 +205,31 @@ TEST_F(TerminalRun, AnswersOnOneLineNeedNoFurtherInput) {
                               "Format Error !\r\nPlease Input again ! [yymmdd] : " +
                               kThresholdPrompt + kReportOnTerminal + kPause + "\r\n");
 }
+
+class TerminalSignal : public TerminalRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignal, AtThePauseEndsTheProgramAndGivesTheTerminalBack) {
+  const int signal_number = GetParam();
+  ASSERT_TRUE(shows(kDayPrompt));
+  type("261221 30\n");
+  ASSERT_TRUE(shows(kPause));
+  ASSERT_TRUE(leaves_line_mode_and_echo());
+  send(signal_number);
+  EXPECT_EQ(run_to_end(), "killed by signal " + std::to_string(signal_number));
+  EXPECT_EQ(local_modes() & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO))
+      << "the terminal is left without line editing or echo";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           switch (info.param) {
+                             case SIGINT:
+                               return std::string("Interrupt");
+                             case SIGTERM:
+                               return std::string("Termination");
+                             default:
+                               return std::string("Hangup");
+                           }
+                         });
 
 }  // namespace
