@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 
 #include "command_line.h"
 #include "end_to_end_support.h"
+#include "log_reader.h"
 #include "program_runner.h"
 
 namespace {
@@ -939,6 +941,102 @@ TEST(ArgumentModePipe, ReportsALineOfHundredsOfMiBWholeFromAPipe) {
     if (at < kFillerSize) return static_cast<char>('a' + at % 23);
     return after[at - kFillerSize];
   }));
+}
+
+/// Bytes waiting in a pipe, seen from either end.
+int bytes_in_pipe(int fd) {
+  int waiting = 0;
+  if (ioctl(fd, FIONREAD, &waiting) != 0) throw_errno("FIONREAD");
+  return waiting;
+}
+
+/// Polls `done` every few milliseconds until it holds or `limit` passes.
+bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(ArgumentModeCutLog, EndsAsOnAReadErrorWhenTheLogIsCutBelowWhatWasRead) {
+  // Every line is reported (threshold 0, a millisecond apart), and all are
+  // 64 bytes long: the report fills the pipe on standard output while the
+  // program holds the log's first buffer. The log is cut below that, then the
+  // pipe is drained: the lines of that buffer are reported whole, and the
+  // next read finds the file shorter than what was read.
+  constexpr size_t kLine = 64;
+  constexpr size_t kBuffer = LogReader::kDefaultBufferSize;
+  static_assert(kBuffer % kLine == 0, "the buffer ends at a line's end");
+  std::string log;
+  for (size_t i = 0; log.size() < 4 * kBuffer; ++i) {
+    char line[2 * kLine];
+    const size_t ms = i + 1;  // none stamped 00:00:00'000, after which no gap counts
+    std::snprintf(line, sizeof line, "EQP %02zu:%02zu:%02zu'%03zu MOTOR RUN OK seq=%-29zu\n",
+                  ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, i);
+    ASSERT_EQ(std::strlen(line), kLine);
+    log += line;
+  }
+  TempDir root;
+  const fs::path work = root.path() / "work";
+  write_file(work / "day.log", log);
+  write_file(root.path() / "stdin", "");
+  const fs::path out = root.path() / "stdout";
+  if (mkfifo(out.c_str(), 0600) != 0) throw_errno("mkfifo");
+  // The reading end first, without waiting, so that the program's open does
+  // not wait either.
+  const int report = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(report, 0);
+  std::vector<std::string> command = program_command();
+  for (const char* arg : {"--log", "day.log", "0"})
+    command.push_back(arg);
+  pid_t pid = start_program(command, work, root.path() / "stdin", out, root.path() / "stderr");
+  EXPECT_TRUE(within(std::chrono::seconds(60), [&] { return bytes_in_pipe(report) >= 32768; }))
+      << "the report did not fill the pipe";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pipe fills up
+  fs::resize_file(work / "day.log", kBuffer / 2);
+  std::string written;
+  EXPECT_TRUE(within(std::chrono::seconds(60), [&] {
+    char block[65536];
+    ssize_t got = read(report, block, sizeof block);
+    if (got > 0) written.append(block, static_cast<size_t>(got));
+    return got == 0;  // the program has closed its end
+  }));
+  close(report);
+  EXPECT_EQ(describe_end(wait_for_exit(pid, kRunLimit)), "exit status 1");
+  EXPECT_PRED_FORMAT2(same_bytes, as_written(kCannotRead), read_file(root.path() / "stderr"));
+  EXPECT_PRED_FORMAT2(same_bytes, as_written(log.substr(kLine, kBuffer - kLine)), written);
+}
+
+TEST(ArgumentModeInterrupt, AnInterruptedRunNeverEndsAsASuccess) {
+  TempDir root;
+  const fs::path work = root.path() / "work";
+  fs::create_directory(work);
+  const fs::path input = root.path() / "stdin";
+  if (mkfifo(input.c_str(), 0600) != 0) throw_errno("mkfifo");
+  // Read and write: the open waits for no reader, and the pipe stays open as
+  // a log that has more to come.
+  const int log = open(input.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(log, 0);
+  std::vector<std::string> command = program_command();
+  for (const char* arg : {"--log", "-", "30"})
+    command.push_back(arg);
+  pid_t pid = start_program(command, work, input, root.path() / "stdout", root.path() / "stderr");
+  std::string lines;
+  for (int i = 0; i < 9; ++i)
+    lines += ev(clock_time(36000 + 60 * i));
+  ASSERT_EQ(write(log, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  EXPECT_TRUE(within(std::chrono::seconds(60), [&] { return bytes_in_pipe(log) == 0; }))
+      << "the program did not read the lines";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it waits for more
+  kill(pid, SIGINT);
+  const std::optional<int> status = wait_for_exit(pid, kRunLimit);
+  close(log);
+  // POSIX: the signal's own end, which a shell shows as 130. Windows: the
+  // console's Ctrl-C status, STATUS_CONTROL_C_EXIT, of which Wine passes on
+  // the low byte.
+  EXPECT_EQ(describe_end(status), windows_program() ? "exit status 58" : "killed by signal 2");
 }
 
 }  // namespace
