@@ -60,14 +60,42 @@ int64_t read_at_offset(HANDLE handle, uint64_t offset, char* buffer, size_t size
   return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
+/// The file index of `handle` as the system's own call gives it, where
+/// GetFileInformationByHandle fails for want of the volume: Wine cannot tell
+/// the volume of a file it was handed as a standard stream. Looked up at run
+/// time, so that the .exe imports nothing from ntdll.dll.
+std::optional<uint64_t> file_index_alone(HANDLE handle) {
+  struct IoStatus {
+    void* status;
+    ULONG_PTR information;
+  };
+  using QueryInformationFile = LONG(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+  constexpr int kFileInternalInformation = 6;
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  auto query = ntdll == nullptr ? nullptr
+                                : reinterpret_cast<QueryInformationFile>(reinterpret_cast<void*>(
+                                      GetProcAddress(ntdll, "NtQueryInformationFile")));
+  IoStatus io;
+  LARGE_INTEGER index;
+  if (query == nullptr || query(handle, &io, &index, sizeof index, kFileInternalInformation) < 0)
+    return std::nullopt;
+  return static_cast<uint64_t>(index.QuadPart);
+}
+
 std::optional<FileId> file_id_of_handle(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
-      GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr || GetFileType(handle) != FILE_TYPE_DISK)
     return std::nullopt;
   FileId id;
-  id.volume = info.dwVolumeSerialNumber;
-  id.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(handle, &info)) {
+    id.volume = info.dwVolumeSerialNumber;
+    id.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return id;
+  }
+  const std::optional<uint64_t> index = file_index_alone(handle);
+  if (!index) return std::nullopt;
+  id.index = *index;
+  id.volume_known = false;
   return id;
 }
 
@@ -91,8 +119,7 @@ namespace {
 /// standard input as though the input had ended, this ends it at once with
 /// the status that Windows gives an interrupted program.
 BOOL WINAPI end_interrupted(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
-    return FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
   return TRUE;
 }

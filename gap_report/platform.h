@@ -42,12 +42,15 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 void write_error_message(std::string_view text);
 
 /// What tells one file from another, whatever the names it has: the device
-/// and inode, or the volume and file index on Windows.
+/// and inode, or the volume and file index on Windows. Where the volume of a
+/// file cannot be told (Wine, for a standard stream it was given), the index
+/// alone tells.
 struct FileId {
   uint64_t volume = 0;
   uint64_t index = 0;
+  bool volume_known = true;
   bool operator==(const FileId& other) const {
-    return volume == other.volume && index == other.index;
+    return index == other.index && (volume == other.volume || !volume_known || !other.volume_known);
   }
 };
 
