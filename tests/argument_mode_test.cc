@@ -107,6 +107,8 @@ struct ArgCase {
   /// A folder made under the test's own, named so, as the temporary folder
   /// ($TMPDIR) of the run.
   std::string temporary_folder = "";
+  /// Why the row runs on one platform only, where `only` says so.
+  std::string only_because = "";
 };
 
 /// `c` with the fixtures of `change` applied.
@@ -265,14 +267,16 @@ std::vector<ArgCase> cases() {
              // The ANSI code page's best fit for "Ω" is "O".
              c->files = {{"Opage.html", "an older page\n"}};
            }),
-      {"PageOnTheNullDevice",
-       {"--html", "/dev/null", "261221", "30"},
-       log30,
-       report30,
-       1,
-       kCannotWritePage,
-       LogAt::kDayPath,
-       Only::kPosix},
+      with(
+          {"PageOnTheNullDevice",
+           {"--html", "/dev/null", "261221", "30"},
+           log30,
+           report30,
+           1,
+           kCannotWritePage,
+           LogAt::kDayPath,
+           Only::kPosix},
+          [](ArgCase* c) { c->only_because = "Windows' null device is NUL, in a row of its own"; }),
       {"PageOnTheNulDevice",
        {"--html", "nul.html", "261221", "30"},
        log30,
@@ -289,7 +293,10 @@ std::vector<ArgCase> cases() {
             kCannotWritePage,
             LogAt::kDayPath,
             Only::kPosix},
-           [](ArgCase* c) { c->fifos = {"page.fifo"}; }),
+           [](ArgCase* c) {
+             c->fifos = {"page.fifo"};
+             c->only_because = "Windows has no FIFO in its folders";
+           }),
       with({"PageThatFillsTheDiskLeavesTheOldOne",
             {"--html", "page.html", "261221", "30"},
             log30,
@@ -302,6 +309,9 @@ std::vector<ArgCase> cases() {
              c->files = {{"page.html", "the page before\n"}};
              // Files of at most 2 blocks of 512 bytes: the report fits, the page does not.
              c->limits = "trap '' XFSZ; ulimit -f 2";
+             c->only_because =
+                 "the full disk is a file size limit of the shell's, which Wine's "
+                 "start-up does not live with";
            }),
       {"PageAfterAReadError",
        {"--log", "logs/old.log", "--html", "page.html", "30"},
@@ -350,7 +360,10 @@ std::vector<ArgCase> cases() {
             "",
             LogAt::kPipe,
             Only::kPosix},
-           [](ArgCase* c) { c->temporary_folder = "\u0414\u043C\u0438\u0442\u0440\u0438\u0439"; }),
+           [](ArgCase* c) {
+             c->temporary_folder = "\u0414\u043C\u0438\u0442\u0440\u0438\u0439";
+             c->only_because = "Wine takes the temporary folder from its own registry, not $TMPDIR";
+           }),
 
       // The log cannot be opened or read.
       {"NoLog", {"261221", "30"}, "", "", 1, kCannotOpen, LogAt::kNone},
@@ -409,7 +422,10 @@ std::vector<ArgCase> cases() {
             kCannotRead,
             LogAt::kDayPath,
             Only::kPosix},
-           [](ArgCase* c) { c->limits = "ulimit -v 7000"; }),
+           [](ArgCase* c) {
+             c->limits = "ulimit -v 7000";
+             c->only_because = "the memory limit is the shell's ulimit -v, below what Wine needs";
+           }),
 
       // The report never feeds on itself, nor does the page replace it or the log.
       {"ReportIntoTheLogItReads",
@@ -460,14 +476,15 @@ std::vector<ArgCase> cases() {
            [](ArgCase* c) {
              c->files = {{"out.txt", "an earlier report"}};
            }),
-      {"PageOverTheReportByItsDeviceName",
-       {"--html", "/dev/stdout", "261221", "30"},
-       log30,
-       "",
-       2,
-       usage("option --html names standard output; the page would replace the report"),
-       LogAt::kDayPath,
-       Only::kPosix},
+      with({"PageOverTheReportByItsDeviceName",
+            {"--html", "/dev/stdout", "261221", "30"},
+            log30,
+            "",
+            2,
+            usage("option --html names standard output; the page would replace the report"),
+            LogAt::kDayPath,
+            Only::kPosix},
+           [](ArgCase* c) { c->only_because = "Windows has no /dev/stdout"; }),
       {"LongLineFromAPipeToAClosedOutput",
        {"--log", "-", "30"},
        ev("10:00:00'000") + huge + "\n",
@@ -758,7 +775,10 @@ class ArgumentModeRun : public ::testing::TestWithParam<ArgCase> {};
 TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
   const ArgCase& c = GetParam();
   if (c.only == Only::kPosix && windows_program()) {
-    GTEST_SKIP() << "POSIX build only: the log is a link to /proc/self/mem, or '/' is no switch";
+    GTEST_SKIP() << "POSIX build only: "
+                 << (c.only_because.empty()
+                         ? "the log is a link to /proc/self/mem, or '/' is no switch"
+                         : c.only_because);
   }
   if (c.only == Only::kWindows && !windows_program()) GTEST_SKIP() << "Windows build only";
   TempDir root;

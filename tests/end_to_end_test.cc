@@ -337,6 +337,23 @@ INSTANTIATE_TEST_SUITE_P(Table, GapReportRun, ::testing::ValuesIn(cases()),
                            return std::string(info.param.name);
                          });
 
+TEST(GapReportOutOfMemory, SaysSoAndEndsWithoutThePause) {
+  if (text_mode_streams()) GTEST_SKIP() << "POSIX build only: the limit is set by ulimit -v";
+  TempDir root;
+  write_file(log_path(root.path() / "work", "261221"), ev("10:00:00'000") + ev("10:01:00'000"));
+  write_file(root.path() / "stdin", "261221 30\n");
+  // Room for the program to start, not for the reader's buffer.
+  std::vector<std::string> command = {"sh", "-c", "ulimit -v 7000; exec \"$@\"", "sh"};
+  for (const std::string& word : program_command())
+    command.push_back(word);
+  pid_t pid = start_program(command, root.path() / "work", root.path() / "stdin",
+                            root.path() / "stdout", root.path() / "stderr");
+  EXPECT_EQ(describe_end(wait_for_exit(pid, kRunLimit)), "exit status 0");
+  EXPECT_PRED_FORMAT2(same_bytes, std::string(kDayPrompt) + kThresholdPrompt,
+                      read_file(root.path() / "stdout"));
+  EXPECT_PRED_FORMAT2(same_bytes, std::string(kCannotRead), read_file(root.path() / "stderr"));
+}
+
 /// Log lines of one fixed size that divides the page size, each written by one
 /// write() at an offset that is a multiple of it: a reader sees a line whole or
 /// not at all, never torn.
