@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,18 @@ void write_bytes(const fs::path& path, const std::string& bytes) {
 std::string read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Writes `parts` into `path` through a WholeFileWriter and puts it in place.
+::testing::AssertionResult write_whole(const std::string& path,
+                                       std::initializer_list<std::string_view> parts) {
+  WholeFileWriter file;
+  if (!file.open(path)) return ::testing::AssertionFailure() << "cannot open " << path;
+  for (std::string_view part : parts) {
+    if (!file.write(part)) return ::testing::AssertionFailure() << "cannot write " << path;
+  }
+  if (!file.commit()) return ::testing::AssertionFailure() << "cannot put " << path << " in place";
+  return ::testing::AssertionSuccess();
 }
 
 TEST(LogFile, ReadsAFileNamedOutsideTheAnsiCodePage) {
@@ -131,11 +144,7 @@ TEST(WholeFileWriter, ReplacesAFileOnlyWithAWholeOne) {
   EXPECT_EQ(read_bytes(folder / "page.html"), "the page before");
   EXPECT_EQ(folder.names(), std::set<std::string>{"page.html"}) << "no temporary file left";
 
-  WholeFileWriter page;
-  ASSERT_TRUE(page.open(folder.utf8("page.html")));
-  ASSERT_TRUE(page.write("a new "));
-  ASSERT_TRUE(page.write("page"));
-  ASSERT_TRUE(page.commit());
+  ASSERT_TRUE(write_whole(folder.utf8("page.html"), {"a new ", "page"}));
   EXPECT_EQ(read_bytes(folder / "page.html"), "a new page");
   EXPECT_EQ(folder.names(), std::set<std::string>{"page.html"});
 }
@@ -143,10 +152,7 @@ TEST(WholeFileWriter, ReplacesAFileOnlyWithAWholeOne) {
 TEST(WholeFileWriter, WritesANewFileNamedOutsideTheAnsiCodePage) {
   ScratchFolder folder;
   write_bytes(folder / "Opage.html", "not this one");
-  WholeFileWriter page;
-  ASSERT_TRUE(page.open(folder.utf8("Ωpage.html")));
-  ASSERT_TRUE(page.write("the page"));
-  ASSERT_TRUE(page.commit());
+  ASSERT_TRUE(write_whole(folder.utf8("Ωpage.html"), {"the page"}));
   EXPECT_EQ(read_bytes(folder / "Ωpage.html"), "the page");
   EXPECT_EQ(read_bytes(folder / "Opage.html"), "not this one");
 }
@@ -204,10 +210,7 @@ TEST(WholeFileWriter, KeepsTheModeOfTheFileItReplaces) {
   write_bytes(folder / "page.html", "before");
   fs::permissions(folder / "page.html",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  WholeFileWriter page;
-  ASSERT_TRUE(page.open(folder.utf8("page.html")));
-  ASSERT_TRUE(page.write("after"));
-  ASSERT_TRUE(page.commit());
+  ASSERT_TRUE(write_whole(folder.utf8("page.html"), {"after"}));
   EXPECT_EQ(fs::status(folder / "page.html").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
