@@ -980,53 +980,85 @@ bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) 
   return true;
 }
 
-TEST(ArgumentModeCutLog, EndsAsOnAReadErrorWhenTheLogIsCutBelowWhatWasRead) {
-  // Every line is reported (threshold 0, a millisecond apart), and all are
-  // 64 bytes long: the report fills the pipe on standard output while the
-  // program holds the log's first buffer. The log is cut below that, then the
-  // pipe is drained: the lines of that buffer are reported whole, and the
-  // next read finds the file shorter than what was read.
-  constexpr size_t kLine = 64;
-  constexpr size_t kBuffer = LogReader::kDefaultBufferSize;
+/// A log changed under the program while it reads it: every line is reported
+/// (threshold 0, a millisecond apart), and all are 64 bytes long, so that the
+/// report fills the pipe on standard output while the program holds the log's
+/// first buffer. Then `change` is made to the log, and the pipe drained.
+class ArgumentModeChangedLog : public ::testing::Test {
+ protected:
+  static constexpr size_t kLine = 64;
+  static constexpr size_t kBuffer = LogReader::kDefaultBufferSize;
   static_assert(kBuffer % kLine == 0, "the buffer ends at a line's end");
-  std::string log;
-  for (size_t i = 0; log.size() < 4 * kBuffer; ++i) {
-    char line[2 * kLine];
-    const size_t ms = i + 1;  // none stamped 00:00:00'000, after which no gap counts
-    std::snprintf(line, sizeof line, "EQP %02zu:%02zu:%02zu'%03zu MOTOR RUN OK seq=%-29zu\n",
-                  ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, i);
-    ASSERT_EQ(std::strlen(line), kLine);
-    log += line;
+
+  void SetUp() override {
+    for (size_t i = 0; log_.size() < 4 * kBuffer; ++i) {
+      char line[2 * kLine];
+      const size_t ms = i + 1;  // none stamped 00:00:00'000, after which no gap counts
+      std::snprintf(line, sizeof line, "EQP %02zu:%02zu:%02zu'%03zu MOTOR RUN OK seq=%-29zu\n",
+                    ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, i);
+      ASSERT_EQ(std::strlen(line), kLine);
+      log_ += line;
+    }
+    write_file(work() / "day.log", log_);
   }
-  TempDir root;
-  const fs::path work = root.path() / "work";
-  write_file(work / "day.log", log);
-  write_file(root.path() / "stdin", "");
-  const fs::path out = root.path() / "stdout";
-  if (mkfifo(out.c_str(), 0600) != 0) throw_errno("mkfifo");
-  // The reading end first, without waiting, so that the program's open does
-  // not wait either.
-  const int report = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(report, 0);
-  std::vector<std::string> command = program_command();
-  for (const char* arg : {"--log", "day.log", "0"})
-    command.push_back(arg);
-  pid_t pid = start_program(command, work, root.path() / "stdin", out, root.path() / "stderr");
-  EXPECT_TRUE(within(std::chrono::seconds(60), [&] { return bytes_in_pipe(report) >= 32768; }))
-      << "the report did not fill the pipe";
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pipe fills up
-  fs::resize_file(work / "day.log", kBuffer / 2);
-  std::string written;
-  EXPECT_TRUE(within(std::chrono::seconds(60), [&] {
-    char block[65536];
-    ssize_t got = read(report, block, sizeof block);
-    if (got > 0) written.append(block, static_cast<size_t>(got));
-    return got == 0;  // the program has closed its end
-  }));
-  close(report);
-  EXPECT_EQ(describe_end(wait_for_exit(pid, kRunLimit)), "exit status 1");
-  EXPECT_PRED_FORMAT2(same_bytes, as_written(kCannotRead), read_file(root.path() / "stderr"));
-  EXPECT_PRED_FORMAT2(same_bytes, as_written(log.substr(kLine, kBuffer - kLine)), written);
+
+  /// Runs `--log day.log 0`, makes `change` once the program waits on the
+  /// full pipe, and gives how it ended and what it reported.
+  Outcome run_changing_the_log(const std::function<void()>& change) {
+    write_file(root_.path() / "stdin", "");
+    const fs::path out = root_.path() / "stdout";
+    if (mkfifo(out.c_str(), 0600) != 0) throw_errno("mkfifo");
+    // The reading end first, without waiting, so that the program's open does
+    // not wait either.
+    const int report = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (report < 0) throw_errno("open " + out.string());
+    std::vector<std::string> command = program_command();
+    for (const char* arg : {"--log", "day.log", "0"})
+      command.push_back(arg);
+    pid_t pid =
+        start_program(command, work(), root_.path() / "stdin", out, root_.path() / "stderr");
+    EXPECT_TRUE(within(std::chrono::seconds(60), [&] { return bytes_in_pipe(report) >= 32768; }))
+        << "the report did not fill the pipe";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pipe fills up
+    change();
+    Outcome run;
+    EXPECT_TRUE(within(std::chrono::seconds(60), [&] {
+      char block[65536];
+      ssize_t got = read(report, block, sizeof block);
+      if (got > 0) run.out.append(block, static_cast<size_t>(got));
+      return got == 0;  // the program has closed its end
+    }));
+    close(report);
+    run.status = wait_for_exit(pid, kRunLimit);
+    run.err = read_file(root_.path() / "stderr");
+    return run;
+  }
+
+  fs::path work() const { return root_.path() / "work"; }
+  const std::string& log() const { return log_; }
+
+ private:
+  TempDir root_;
+  std::string log_;
+};
+
+TEST_F(ArgumentModeChangedLog, CutBelowWhatWasReadEndsAsOnAReadError) {
+  // The lines of the first buffer are reported whole, and the next read finds
+  // the file shorter than what was read.
+  Outcome run = run_changing_the_log([&] { fs::resize_file(work() / "day.log", kBuffer / 2); });
+  EXPECT_EQ(describe_end(run.status), "exit status 1");
+  EXPECT_PRED_FORMAT2(same_bytes, as_written(kCannotRead), run.err);
+  EXPECT_PRED_FORMAT2(same_bytes, as_written(log().substr(kLine, kBuffer - kLine)), run.out);
+}
+
+TEST_F(ArgumentModeChangedLog, RenamedOverIsReadToTheEndOfTheFileOpened) {
+  Outcome run = run_changing_the_log([&] {
+    write_file(work() / "other.log", ev("23:00:00'000") + "a line of another file, cut");
+    fs::rename(work() / "other.log", work() / "day.log");
+  });
+  EXPECT_EQ(describe_end(run.status), "exit status 0");
+  EXPECT_PRED_FORMAT2(same_bytes, "", run.err);
+  EXPECT_PRED_FORMAT2(same_bytes, as_written(log().substr(kLine)), run.out);
 }
 
 TEST(ArgumentModeInterrupt, AnInterruptedRunNeverEndsAsASuccess) {
