@@ -57,9 +57,10 @@ int run_with_arguments(const std::vector<std::string>& args) {
   TempFileSpool spool;
   StreamSource stream(&standard_input, &spool);
   LogSource* source = &file;
-  if (line.log_path && *line.log_path == kStandardInputPath) {
+  const DayLog& day_log = line.logs.front();
+  if (day_log.path == kStandardInputPath) {
     source = &stream;
-  } else if (!file.open(line.log_path ? *line.log_path : build_log_path(line.day_code))) {
+  } else if (!file.open(day_log.path)) {
     std::fputs(kCannotOpen, stderr);
     return kExitFailed;
   }
@@ -100,10 +101,8 @@ int run_with_arguments(const std::vector<std::string>& args) {
   }
   if (timeline) {
     PageHeading heading;
-    heading.log_path = !line.log_path                         ? build_log_path(line.day_code)
-                       : *line.log_path == kStandardInputPath ? "standard input"
-                                                              : *line.log_path;
-    heading.day_code = line.day_code;
+    heading.log_path = day_log.path == kStandardInputPath ? "standard input" : day_log.path;
+    heading.day_code = day_log.day_code;
     heading.threshold_seconds = line.threshold_seconds;
     heading.read_error = !complete;
     if (!write_timeline_page_file(*line.html_path, heading, *timeline)) {

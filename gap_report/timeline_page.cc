@@ -9,6 +9,7 @@
 
 #include "day_timeline.h"
 #include "gap_format.h"
+#include "windows_1252.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ constexpr double kDrawingWidth = kPlotLeft + kPlotWidth + 24;
 constexpr double kDrawingHeight = kAxisY + 22;
 constexpr double kLabelHeight = 11;      ///< font size of the lengths on the bands
 constexpr double kLabelCharWidth = 6.7;  ///< a generous width of one of their characters
-
-/// The characters of windows-1252's bytes 0x80 to 0x9F; 0 where it has none.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 /// Collects the page and hands it on in large parts.
 class PageWriter {
@@ -250,7 +245,7 @@ void write_table(PageWriter& page, const std::vector<Silence>& silences) {
 std::string escape_log_text(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  char reference[12];
+  char reference[16];
   for (char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
     unsigned code = byte;
@@ -285,8 +280,8 @@ std::string escape_log_text(std::string_view bytes) {
     } else if (byte == 0x7F) {
       code = 0x2421;
     } else if (byte < 0xA0) {
-      code = kWindows1252High[byte - 0x80];
-      if (code == 0) code = 0xFFFD;
+      code = windows_1252_character(byte);
+      if (is_control_character(code)) code = 0xFFFD;  // unassigned: shown as unknown
     }
     std::snprintf(reference, sizeof reference, "&#x%X;", code);
     text += reference;
