@@ -378,7 +378,11 @@ bool parse_command_line(const std::vector<std::string>& args, bool slash_help, C
       if (line->action != CommandLine::Action::kReport) return true;
     }
   }
-  return check_combinations(request, error) && take_arguments(positional, request, error);
+  if (!check_combinations(request, error) || !take_arguments(positional, request, error))
+    return false;
+  line->names_logs = line->several_logs() || line->summary || line->format != OutputFormat::kText ||
+                     request.from_day.has_value();
+  return true;
 }
 
 std::string help_text(bool slash_help) {

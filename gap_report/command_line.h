@@ -47,6 +47,11 @@ struct CommandLine {
   /// --csv-separator: what parts the fields of --format csv.
   char csv_separator = ',';
 
+  /// The messages name the log they are about: in every run but one of a
+  /// single DAY or --log without the options of several days, --summary and
+  /// --format, whose bytes stay what they were.
+  bool names_logs = false;
+
   /// More than one log is read: each reported line is told by its log.
   bool several_logs() const { return logs.size() > 1; }
 };

@@ -81,6 +81,12 @@ void write_summary_record(std::string_view type, std::string_view day_code,
   writer->decimal_field("silent_share", summary.silent_share_millionths(), kShareDecimals);
 }
 
+std::vector<std::string> summary_field_names() {
+  FieldNames names;
+  write_summary_record("summary", "", "", DaySummary(), &names);
+  return names.names();
+}
+
 namespace {
 
 constexpr char kTableRow[] = "%-10s %10s %9s %12s %11s %-13s %-13s %-13s %-13s %7s  %s\n";

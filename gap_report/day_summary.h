@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class RecordWriter;
 
@@ -70,6 +71,9 @@ class DaySummary {
 void write_summary_record(std::string_view type, std::string_view day_code,
                           std::string_view iso_date, const DaySummary& summary,
                           RecordWriter* writer);
+
+/// The names of the fields write_summary_record() writes, for a CSV header.
+std::vector<std::string> summary_field_names();
 
 /// The text form: an aligned table, a heading row, one row a day, the total
 /// last. Each row is made as its day ends, in columns of fixed width, so that
