@@ -12,6 +12,7 @@
 #include "day_outputs.h"
 #include "day_summary.h"
 #include "day_timeline.h"
+#include "days_page.h"
 #include "gap_prefix_report.h"
 #include "gap_rule.h"
 #include "kernels.h"
@@ -110,6 +111,8 @@ class LogsRun {
     } else if (line.several_logs()) {
       prefix_report_.emplace(report, line.show_gap);
     }
+    if (line.html_path && line.several_logs())
+      days_page_.emplace(*line.html_path, line.threshold_seconds, line.logs.size());
   }
 
   /// Reads every log; returns the exit status.
@@ -126,6 +129,10 @@ class LogsRun {
     if (line_.summary) write_summary("total", nullptr, total_);
     return status_;
   }
+
+  /// Ends the page of several days; false when it could not be written.
+  bool finish_days_page() { return days_page_->finish(total_); }
+  bool has_days_page() const { return days_page_.has_value(); }
 
   /// The day's timeline of the last log read, for the page; empty when no
   /// log could be opened.
@@ -145,6 +152,7 @@ class LogsRun {
   void read_log(const DayLog& log) {
     OpenLog open;
     if (!open.open(log)) {
+      if (days_page_) days_page_->add_unread_day(log, nullptr, false);
       say(log, kCannotOpen);
       status_ = kExitFailed;
       carry_ = MidnightCarry();  // nobody knows what happened that day
@@ -174,7 +182,7 @@ class LogsRun {
     DaySummary day;
     std::optional<SummaryObserver> summary;
     std::optional<TimelineObserver> timeline;
-    if (line_.summary) summary.emplace(&day, &log, carry_);
+    if (line_.summary || days_page_) summary.emplace(&day, &log, carry_);
     if (line_.html_path) timeline.emplace(&timeline_.emplace());
     std::optional<BothObservers> both;
     ScanObserver* observer = nullptr;
@@ -202,11 +210,26 @@ class LogsRun {
       TextReport text(report_);
       complete = scan_log(reader, rule_, state, &text, observer);
     }
-    if (summary) {
-      write_summary("summary", &log, day);
-      total_.add(day);
-    }
+    if (line_.summary) write_summary("summary", &log, day);
+    total_.add(day);
+    if (days_page_) add_to_page(log, day, complete);
     return complete;
+  }
+
+  void add_to_page(const DayLog& log, const DaySummary& day, bool complete) {
+    if (!complete) {
+      days_page_->add_unread_day(log, &*timeline_, true);
+      return;
+    }
+    std::optional<SilenceAcrossMidnight> across;
+    if (carry_.active()) {
+      for (const Silence& silence : timeline_->longest_silences()) {
+        if (silence.line_number == 1)
+          across = SilenceAcrossMidnight{carry_.start_ms(), silence.end_ms,
+                                         carry_.gap_ms(silence.end_ms)};
+      }
+    }
+    days_page_->add_day(log, *timeline_, day, across ? &*across : nullptr);
   }
 
   void write_summary(std::string_view type, const DayLog* log, const DaySummary& summary) {
@@ -229,6 +252,7 @@ class LogsRun {
   MidnightCarry carry_;
   DaySummary total_{0};
   std::optional<DayTimeline> timeline_;
+  std::optional<DaysPage> days_page_;
   bool read_error_ = false;
   int status_ = kExitLogRead;
 };
@@ -239,6 +263,7 @@ bool write_page(const CommandLine& line, const LogsRun& run) {
   PageHeading heading;
   heading.log_path = shown_path(log);
   heading.day_code = log.day_code;
+  if (log.date) heading.date = iso_date(*log.date);
   heading.threshold_seconds = line.threshold_seconds;
   heading.read_error = run.read_error();
   return write_timeline_page_file(*line.html_path, heading, *run.timeline());
@@ -264,7 +289,10 @@ int report_logs(const CommandLine& line) {
       return kExitFailed;
     }
   }
-  if (line.html_path && run->timeline() && !write_page(line, *run)) {
+  const bool page_written = run->has_days_page() ? run->finish_days_page()
+                            : !run->timeline()   ? true
+                                                 : write_page(line, *run);
+  if (line.html_path && !page_written) {
     std::fputs(kCannotWritePage, stderr);
     status = kExitFailed;
   }
