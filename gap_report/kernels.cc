@@ -4,7 +4,6 @@
 
 #include <cpuid.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace kernels {
@@ -76,18 +75,27 @@ const Kernel* choose_kernel(std::string_view forced, std::string* error) {
   return nullptr;
 }
 
+const Kernel* choose_kernel_from_environment(std::string* error) {
+  const char* forced = std::getenv("GAP_REPORT_KERNEL");
+  return choose_kernel(forced ? forced : "", error);
+}
+
+namespace {
+
+const Kernel* used_kernel = nullptr;
+
+}  // namespace
+
+void use_kernel(const Kernel& kernel) {
+  used_kernel = &kernel;
+}
+
 const Kernel& active_kernel() {
-  static const Kernel* const chosen = [] {
-    const char* forced = std::getenv("GAP_REPORT_KERNEL");
+  if (used_kernel == nullptr) {
     std::string error;
-    const Kernel* kernel = choose_kernel(forced ? forced : "", &error);
-    if (kernel == nullptr) {
-      std::fprintf(stderr, "GAP_REPORT_KERNEL: %s\n", error.c_str());
-      std::exit(2);
-    }
-    return kernel;
-  }();
-  return *chosen;
+    used_kernel = choose_kernel("", &error);  // the plainest needs nothing: never null
+  }
+  return *used_kernel;
 }
 
 const char* active_kernel_name() {

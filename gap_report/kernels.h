@@ -84,9 +84,15 @@ bool is_supported(const Kernel& kernel);
 /// kernel has or one this processor does not support.
 const Kernel* choose_kernel(std::string_view forced, std::string* error);
 
-/// The kernel chosen at start-up. When GAP_REPORT_KERNEL names no kernel this
-/// processor can run, the program says so on standard error and ends with
-/// status 2.
+/// choose_kernel() for the name GAP_REPORT_KERNEL holds, if it is set.
+const Kernel* choose_kernel_from_environment(std::string* error);
+
+/// Makes `kernel` the one that scans and readers use from now on (main()
+/// chooses it at start-up).
+void use_kernel(const Kernel& kernel);
+
+/// The kernel use_kernel() set; until then, the fastest this processor
+/// supports.
 const Kernel& active_kernel();
 
 /// active_kernel().name.

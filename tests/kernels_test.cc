@@ -87,14 +87,15 @@ TEST(KernelChoice, WithoutANameTheFastestSupportedOne) {
   EXPECT_EQ(kernels::choose_kernel("", &error), supported_kernels().front());
 }
 
-TEST(KernelChoice, TheActiveKernelIsTheOneTheEnvironmentNames) {
-  // The suites run once with the choice left to the processor and once with
-  // GAP_REPORT_KERNEL set: this says which one ran.
-  const char* forced = std::getenv("GAP_REPORT_KERNEL");
-  std::string error;
-  EXPECT_EQ(&kernels::active_kernel(), kernels::choose_kernel(forced ? forced : "", &error));
-  EXPECT_STREQ(kernels::active_kernel_name(), kernels::active_kernel().name);
-  std::printf("active kernel: %s\n", kernels::active_kernel_name());
+TEST(KernelChoice, ScansUseTheKernelChosenLast) {
+  // The fastest until one is chosen (the tests' main() chooses none).
+  EXPECT_EQ(&kernels::active_kernel(), supported_kernels().front());
+  for (const Kernel* kernel : supported_kernels()) {
+    kernels::use_kernel(*kernel);
+    EXPECT_EQ(&kernels::active_kernel(), kernel);
+    EXPECT_STREQ(kernels::active_kernel_name(), kernel->name);
+  }
+  kernels::use_kernel(*supported_kernels().front());
 }
 
 class EachKernel : public testing::TestWithParam<const Kernel*> {
