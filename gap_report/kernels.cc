@@ -35,7 +35,6 @@ uint32_t cpu_features() {
   if (edx & bit_SSE2) features |= kSse2;
   if (ecx & bit_SSSE3) features |= kSsse3;
   if (ecx & bit_SSE4_1) features |= kSse41;
-  if (ecx & bit_POPCNT) features |= kPopcnt;
   // AVX registers are only safe to use where the operating system saves
   // them with the rest of a thread's state: XCR0 says it does for the SSE
   // (bit 1) and AVX (bit 2) halves.
@@ -50,7 +49,6 @@ uint32_t cpu_features() {
     if (ebx & bit_BMI) features |= kBmi1;
     if (ebx & bit_BMI2) features |= kBmi2;
   }
-  if (__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT)) features |= kLzcnt;
   return features;
 }
 
