@@ -42,12 +42,10 @@ class CarriedEntry {
   /// the words but the event word keep what they held.
   void take_usual_line(const unsigned char* line, uint64_t blanks, const UsualLine& usual,
                        const kernels::TimeOfDay& time, int32_t stamp_ms, bool all_words = true) {
-    set_time(time, &entry_);
+    ::take_usual_line(line, blanks, usual, time, &entry_, all_words);
     stamp_ms_ = stamp_ms;
     last_held_stamp_ms_ = stamp_ms;
     held_time_ = true;
-    put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry_.tail_word_2);
-    if (all_words) take_other_words(line, blanks, &entry_);
   }
   /// Updates the entry from a line of any other shape, reading a line that
   /// is not whole to its end. True when the line supplied the whole time.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "milliseconds.h"
+
 namespace kernels {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 must load lowest");
@@ -30,9 +32,10 @@ struct TimeOfDay {
 /// The time of day in milliseconds. No field's range is checked; the sum
 /// wraps around in 32 bits.
 inline int32_t milliseconds_of(const TimeOfDay& time) {
-  uint32_t ms =
-      static_cast<uint32_t>(time.hour) * 3600000u + static_cast<uint32_t>(time.minute) * 60000u +
-      static_cast<uint32_t>(time.second) * 1000u + static_cast<uint32_t>(time.millisecond);
+  uint32_t ms = static_cast<uint32_t>(time.hour) * kMsPerHour +
+                static_cast<uint32_t>(time.minute) * kMsPerMinute +
+                static_cast<uint32_t>(time.second) * kMsPerSecond +
+                static_cast<uint32_t>(time.millisecond);
   return static_cast<int32_t>(ms);
 }
 

@@ -221,4 +221,16 @@ inline void take_other_words(const unsigned char* line, uint64_t blanks, LogEntr
   put_word(line + words.start[4], words.size(4), &entry->tail_word_3);
 }
 
+/// Updates `entry` from a whole line of the usual shape, found at `usual`
+/// with its `time` read; `blanks` are the line's, and kPieceReach bytes from
+/// `line` on may be loaded. Unless `all_words`, the words but the event word
+/// keep what they held.
+inline void take_usual_line(const unsigned char* line, uint64_t blanks, const UsualLine& usual,
+                            const kernels::TimeOfDay& time, LogEntry* entry,
+                            bool all_words = true) {
+  set_time(time, entry);
+  put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry->tail_word_2);
+  if (all_words) take_other_words(line, blanks, entry);
+}
+
 #endif  // GAP_REPORT_USUAL_LINE_H_
