@@ -36,7 +36,7 @@ class GapRule {
   }
 
   /// Whether the entry is one of the equipment's start events.
-  static bool is_start_event(const LogEntry& entry) { return entry.tail_word_2 == "START"; }
+  static bool is_start_event(const LogEntry& entry) { return entry.event_word == "START"; }
 
  private:
   /// The largest gap in whole milliseconds that is not above `threshold_ms`.

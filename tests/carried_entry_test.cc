@@ -77,13 +77,13 @@ TEST(CarriedEntry, HoldsWhatTheLinesLeftInTheEntry) {
         parse_piece(line, &expected);
       while (read_piece(&reader, &piece))
         parse_piece(&reader, &piece, &carried);
-      EXPECT_EQ(compute_stamp(carried), compute_stamp(expected));
+      EXPECT_EQ(carried.stamp_ms(), stamp_of(expected));
       EXPECT_EQ(fields(carried.get()), fields(expected));
     }
   }
 }
 
-TEST(CarriedEntry, ComparesTailWord2AsTheEntryHoldsIt) {
+TEST(CarriedEntry, ComparesEventWordAsTheEntryHoldsIt) {
   const char* const lines[] = {
       "EQP 10:20:30'045 MOTOR START OK\n",  "EQP 10:20:30'045 MOTOR STARTED OK\n",
       "EQP 10:20:30'045 MOTOR Start OK\n",  "EQP 10:20:30'045 MOTOR STAR OK\n",
@@ -103,10 +103,9 @@ TEST(CarriedEntry, ComparesTailWord2AsTheEntryHoldsIt) {
     LogEntry expected = earlier_entry();
     parse_piece(line, &expected);
     // The word is cut as the general grammar cuts it, and compares as its bytes do.
-    EXPECT_EQ(carried.get().tail_word_2.view(), expected.tail_word_2.view());
+    EXPECT_EQ(carried.get().event_word.view(), expected.event_word.view());
     for (const char* word : words) {
-      EXPECT_EQ(carried.get().tail_word_2 == word, carried.get().tail_word_2.view() == word)
-          << word;
+      EXPECT_EQ(carried.get().event_word == word, carried.get().event_word.view() == word) << word;
     }
   }
 }

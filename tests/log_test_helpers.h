@@ -52,8 +52,8 @@ inline bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
 inline std::string fields(const LogEntry& e) {
   return std::string(e.first_word.view()) + "|" + std::to_string(e.hour) + "|" +
          std::to_string(e.minute) + "|" + std::to_string(e.second) + "|" +
-         std::to_string(e.millisecond) + "|" + std::string(e.tail_word_1.view()) + "|" +
-         std::string(e.tail_word_2.view()) + "|" + std::string(e.tail_word_3.view());
+         std::to_string(e.millisecond) + "|" + std::string(e.unit_word.view()) + "|" +
+         std::string(e.event_word.view()) + "|" + std::string(e.status_word.view());
 }
 
 /// The entry as an earlier line left it.

@@ -22,7 +22,7 @@ std::string located(Locate locate, size_t size, uint64_t blanks) {
   UsualLine usual = {};
   if (!locate(line, size, blanks, &usual)) return "not usual";
   return "time " + std::to_string(usual.time - line) + ", word at " +
-         std::to_string(usual.tail_word_2_start) + " of " + std::to_string(usual.tail_word_2_size);
+         std::to_string(usual.event_word_start) + " of " + std::to_string(usual.event_word_size);
 }
 
 TEST(LocateUsualLine, EveryFormAnswersAsTheMaskWalk) {
