@@ -28,6 +28,15 @@
 #include "text_report.h"
 #include "usual_line.h"
 
+/// The kernels this processor can run, the fastest first.
+inline std::vector<const kernels::Kernel*> supported_kernels() {
+  std::vector<const kernels::Kernel*> supported;
+  for (const kernels::Kernel* kernel : kernels::all_kernels()) {
+    if (kernels::is_supported(*kernel)) supported.push_back(kernel);
+  }
+  return supported;
+}
+
 // The scan's steps one by one, through the kernel's entries for the tests
 // (kernels.h): the program takes them only inlined into the scan.
 
