@@ -62,6 +62,8 @@ class DaysPage {
                     const SilenceAcrossMidnight* across);
   void list(const std::string& day, const Silence& silence, int64_t gap_ms);
   void end_pending_row();
+  /// The table of the longest silences of all the days.
+  void write_listed();
 
   std::FILE* file_;
   bool failed_;

@@ -68,14 +68,6 @@ double plot_x(int32_t stamp_ms) {
   return kPlotLeft + static_cast<double>(stamp_ms) / 60000.0;
 }
 
-/// The line that ended a silence, as text of the page, with a mark where it
-/// was cut.
-std::string shown_line(const Silence& silence) {
-  std::string text = escape_log_text(silence.line);
-  if (silence.line_cut) text += "&#x2026;";
-  return text;
-}
-
 constexpr char kStyle[] = R"(<style>
 body { font-family: sans-serif; margin: 1.5em; color: #222; background: #fff; }
 h1 { font-size: 1.3em; margin: 0 0 0.6em; }
@@ -267,6 +259,12 @@ void append_coordinate(double number, std::string* out) {
   *out += std::to_string(magnitude / 10);
   *out += '.';
   *out += static_cast<char>('0' + magnitude % 10);
+}
+
+std::string shown_line(const Silence& silence) {
+  std::string text = escape_log_text(silence.line);
+  if (silence.line_cut) text += "&#x2026;";
+  return text;
 }
 
 std::string grouped(uint64_t number) {
