@@ -210,24 +210,21 @@ void DaysPage::add_unread_day(const DayLog& log, const DayTimeline* timeline, bo
 }
 
 void DaysPage::list(const std::string& day, const Silence& silence, int64_t gap_ms) {
-  // A heap whose top ranks last: shorter, or as long and later.
-  const auto ranks_after = [](const Listed& a, const Listed& b) { return a.gap_ms > b.gap_ms; };
   if (listed_.size() == kMaxListed) {
     if (gap_ms <= listed_.front().gap_ms) {
       ++left_out_;
       return;
     }
-    std::pop_heap(listed_.begin(), listed_.end(), ranks_after);
+    std::pop_heap(listed_.begin(), listed_.end(), ranks_before);
     listed_.pop_back();
     ++left_out_;
   }
-  listed_.push_back({day, silence, gap_ms});
-  std::push_heap(listed_.begin(), listed_.end(), ranks_after);
+  listed_.push_back({day, silence, gap_ms, ++seen_});
+  std::push_heap(listed_.begin(), listed_.end(), ranks_before);
 }
 
 void DaysPage::write_listed() {
-  std::sort_heap(listed_.begin(), listed_.end(),
-                 [](const Listed& a, const Listed& b) { return a.gap_ms > b.gap_ms; });
+  std::sort_heap(listed_.begin(), listed_.end(), ranks_before);
   if (left_out_ > 0) {
     write("<p class=\"note\" id=\"left-out\">The " + grouped(listed_.size()) +
           " longest silences are listed; " + grouped(left_out_) + " more were shorter.</p>\n");
