@@ -70,14 +70,6 @@ double plot_x(int32_t stamp_ms) {
   return kPlotLeft + static_cast<double>(stamp_ms) / kMsPerMinute;
 }
 
-/// The line that ended a silence, as text of the page, with a mark where it
-/// was cut.
-std::string shown_line(const Silence& silence) {
-  std::string text = escape_log_text(silence.line);
-  if (silence.line_cut) text += "&#x2026;";
-  return text;
-}
-
 constexpr char kStyle[] = R"(<style>
 body { font-family: sans-serif; margin: 1.5em; color: #222; background: #fff; }
 h1 { font-size: 1.3em; margin: 0 0 0.6em; }
@@ -272,6 +264,12 @@ void append_coordinate(double number, std::string* out) {
   *end++ = '.';
   end = write_decimal(magnitude % 10, 1, end);
   out->append(text, static_cast<size_t>(end - text));
+}
+
+std::string shown_line(const Silence& silence) {
+  std::string text = escape_log_text(silence.line);
+  if (silence.line_cut) text += "&#x2026;";
+  return text;
 }
 
 std::string grouped(uint64_t number) {
