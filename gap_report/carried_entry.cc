@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernels.h"
-
 bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
   if (!piece->whole) {
     long_line_start_size_ = std::min(piece->text.size(), kKeptLineStart);
@@ -14,14 +12,10 @@ bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
   }
   const bool held_time = piece->whole ? parse_piece_bytewise(piece->text, &entry_)
                                       : parse_long_piece(log, piece, &entry_);
-  stamp_ms_ = compute_stamp(entry_);
+  stamp_ms_ = stamp_of(entry_);
   if (held_time) {
     last_held_stamp_ms_ = stamp_ms_;
     held_time_ = true;
   }
   return held_time;
-}
-
-bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
-  return kernels::active_kernel().parse_piece(log, piece, entry);
 }
