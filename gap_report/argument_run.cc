@@ -160,7 +160,10 @@ class LogsRun {
     }
     LogReader reader(open.source());
     ScanState state;
-    if (carry_.active()) state.previous_stamp_ms = carry_.scan_previous_ms();
+    if (carry_.active()) {
+      state.previous_stamp_ms = carry_.scan_previous_ms();
+      state.entry.start_from(state.previous_stamp_ms);
+    }
     const bool complete = scan(log, &reader, &state);
     if (report_->failed()) return;
     if (!complete) {
@@ -226,9 +229,10 @@ class LogsRun {
     std::optional<SilenceAcrossMidnight> across;
     if (carry_.active()) {
       for (const Silence& silence : timeline_->longest_silences()) {
-        if (silence.line_number == 1)
+        if (carry_.runs_into(silence)) {
           across = SilenceAcrossMidnight{carry_.start_ms(), silence.end_ms,
-                                         carry_.gap_ms(silence.end_ms)};
+                                         carry_.gap_ms(silence.end_ms), silence.line_number};
+        }
       }
     }
     days_page_->add_day(log, *timeline_, day, across ? &*across : nullptr);

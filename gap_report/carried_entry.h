@@ -53,6 +53,12 @@ class CarriedEntry {
   /// is not whole to its end. True when the line supplied the whole time.
   bool take_other_line(LogReader* log, Piece* piece);
 
+  /// Starts a day's entry at the time `stamp_ms` carried from the day before
+  /// (its last stamp less 24 hours a midnight, so perhaps a negative hour): a
+  /// first line without a time keeps it, one with part of a time takes its
+  /// part on top, as any line does within a day. No line held a time yet.
+  void start_from(int32_t stamp_ms);
+
  private:
   LogEntry entry_;
   int32_t stamp_ms_ = 0;  ///< stamp_of(entry_), kept as the time changes.

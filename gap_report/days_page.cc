@@ -177,8 +177,8 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
 void DaysPage::add_silences(const DayLog& log, const DayTimeline& timeline,
                             const SilenceAcrossMidnight* across) {
   for (const Silence& silence : timeline.longest_silences()) {
-    // The first line's silence, measured from the day before.
-    if (across != nullptr && silence.line_number == 1) {
+    // The silence measured from the day before.
+    if (across != nullptr && silence.line_number == across->line_number) {
       Silence whole = silence;
       whole.start_ms = across->start_ms;
       pending_svg_ +=

@@ -38,6 +38,13 @@ class MidnightCarry {
     return static_cast<int32_t>(start_ms_ - std::min(days_, kMostDays) * kDayMs);
   }
 
+  /// Whether the scan that started from this carry measured `silence` from
+  /// it: the silence across midnight.
+  template <typename Reported>
+  bool runs_into(const Reported& silence) const {
+    return active_ && silence.start_ms == scan_previous_ms();
+  }
+
   /// The length of the silence that ends at `end_ms` in the next day.
   int64_t gap_ms(int32_t end_ms) const { return end_ms + days_ * kDayMs - start_ms_; }
 

@@ -468,6 +468,19 @@ std::vector<ArgCase> cases() {
                 {{day_file("261221"), ev("23:50:00'000")},
                  {day_file("261222"), ev("00:20:00'000", "START") + ev("00:20:10'000")}},
                 ""),
+      // A note first keeps the day before's time, as any line without one does.
+      as_bytes(over_logs(
+          "LineWithoutATimeFirstKeepsTheDayBeforesTime",
+          {"--format", "jsonl", "261221", "261222", "600"},
+          {{day_file("261221"), ev("23:50:00'000")},
+           {day_file("261222"), "-- shift change --\n" + ev("00:20:00'000")}},
+          "{\"type\":\"silence\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"start\":"
+          "\"23:50:00'000\",\"end\":\"00:20:00'000\",\"gap_ms\":1800000,\"line_number\":2,"
+          "\"line\":\"EQP 00:20:00'000 MOTOR RUN OK\"}\n")),
+      over_logs("MidnightStampLastEndsTheChain", {"261221", "261222", "30"},
+                {{day_file("261221"), ev("23:00:00'000") + ev("00:00:00'000")},
+                 {day_file("261222"), ev("01:00:00'000")}},
+                ""),
       over_logs("EmptyLogLetsTheSilenceRunOn",
                 {"--gap", "--from", "280228", "--to", "280301", "30"},
                 {{day_file("280228"), ev("23:59:00'000")},
