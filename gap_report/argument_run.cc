@@ -6,17 +6,21 @@
 #include <optional>
 #include <string_view>
 
+#include "check_output.h"
 #include "command_line.h"
 #include "day_timeline.h"
 #include "dialogue.h"
 #include "gap_report.h"
 #include "kernels.h"
+#include "live_platform.h"
+#include "log_input.h"
 #include "log_reader.h"
 #include "messages.h"
 #include "platform.h"
 #include "report_buffer.h"
 #include "stream_source.h"
 #include "timeline_page.h"
+#include "watch_run.h"
 
 namespace {
 
@@ -45,25 +49,24 @@ int run_with_arguments(const std::vector<std::string>& args) {
   const bool slash_help = slash_asks_for_help();
   if (!parse_command_line(args, slash_help, &line, &error)) {
     std::fputs(usage_error_text(error).c_str(), stderr);
-    return kExitUsageError;
+    if (!asks_for_check(args)) return kExitUsageError;
+    const std::string answer = unknown_check_line(error);
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    return kCheckUnknown;
   }
   if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
   if (line.action == CommandLine::Action::kVersion)
     return write_text(version_text(kernels::active_kernel_name()));
+  if (line.watch) return run_watch(line);
+  if (line.check) return run_check(line);
 
-  // The log: the day's file, another file, or standard input read as a stream.
-  LogFile file;
-  StandardInput standard_input;
-  TempFileSpool spool;
-  StreamSource stream(&standard_input, &spool);
-  LogSource* source = &file;
-  if (line.log_path && *line.log_path == kStandardInputPath) {
-    source = &stream;
-  } else if (!file.open(line.log_path ? *line.log_path : build_log_path(line.day_code))) {
+  LogInput input;
+  LogSource* source = input.open(line);
+  if (source == nullptr) {
     std::fputs(kCannotOpen, stderr);
     return kExitFailed;
   }
-  if (line.html_path && source == &file && file.is_same_file(*line.html_path)) {
+  if (line.html_path && source == &input.file && input.file.is_same_file(*line.html_path)) {
     std::fputs(usage_error_text("option --html names the log being read; the page would replace it")
                    .c_str(),
                stderr);
@@ -80,6 +83,11 @@ int run_with_arguments(const std::vector<std::string>& args) {
   {
     RawStdout raw_stdout;
     ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
+    // A pipe or a terminal: what is known goes out before the program waits.
+    input.standard_input.before_wait = [&report] {
+      report.flush();
+      std::fflush(stdout);
+    };
     if (line.html_path) {
       timeline.emplace();
       complete = scan_log(&log, line.threshold_seconds, &report, options, &*timeline);
@@ -88,6 +96,7 @@ int run_with_arguments(const std::vector<std::string>& args) {
     }
     report.flush();
     report_written = !report.failed() && finish_stdout();
+    input.standard_input.before_wait = nullptr;
   }
   if (!report_written) {
     std::fputs(kCannotWrite, stderr);

@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::string_view kProgram = "gap_report";
 
+constexpr std::string_view kThresholdAllowed =
+    "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
+bool read_threshold(std::string_view text, float* seconds);
+std::string quoted(std::string_view text);
+
 /// One option: its spellings, the value that follows it and its help.
 struct OptionSpec {
   std::string_view name;
@@ -66,6 +71,53 @@ constexpr OptionSpec kOptions[] = {
        line->html_path = std::string(value);
        return true;
      }},
+    {"--watch", "", "",
+     "follow the log as the equipment writes it: each reported line\n"
+     "at once, and on standard error a notice once a silence lasts\n"
+     "longer than THRESHOLD; without DAY, today's log and the next\n"
+     "days'; Ctrl-C ends it",
+     [](std::string_view, CommandLine* line, std::string*) {
+       line->watch = true;
+       return true;
+     }},
+    {"--on-silence", "", "CMD",
+     "with --watch, run CMD once per silence, when it is told of; it\n"
+     "gets GAP_REPORT_LOG, GAP_REPORT_DAY, GAP_REPORT_SINCE and\n"
+     "GAP_REPORT_SILENT_MS in its environment",
+     [](std::string_view value, CommandLine* line, std::string* error) {
+       if (value.empty()) {
+         *error = "option --on-silence needs a CMD to run";
+         return false;
+       }
+       line->on_silence = std::string(value);
+       return true;
+     }},
+    {"--check", "", "",
+     "answer as a monitoring check: one line SILENCE OK, WARNING,\n"
+     "CRITICAL or UNKNOWN with performance data, and exit status\n"
+     "0, 1, 2 or 3",
+     [](std::string_view, CommandLine* line, std::string*) {
+       line->check = true;
+       return true;
+     }},
+    {"--critical", "", "SECONDS", "with --check, a silence above SECONDS is CRITICAL",
+     [](std::string_view value, CommandLine* line, std::string* error) {
+       float seconds;
+       if (!read_threshold(value, &seconds)) {
+         *error = "option --critical " + quoted(value) +
+                  " is refused: " + std::string(kThresholdAllowed);
+         return false;
+       }
+       line->critical_seconds = seconds;
+       return true;
+     }},
+    {"--until-now", "", "",
+     "with --check, the time from the last line until now counts as\n"
+     "a silence still going on (it does for today's log anyway)",
+     [](std::string_view, CommandLine* line, std::string*) {
+       line->until_now = true;
+       return true;
+     }},
     {"--help", "-h", "", "write this help and end",
      [](std::string_view, CommandLine* line, std::string*) {
        line->action = CommandLine::Action::kHelp;
@@ -79,8 +131,6 @@ constexpr OptionSpec kOptions[] = {
 };
 
 constexpr std::string_view kDayAllowed = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
-constexpr std::string_view kThresholdAllowed =
-    "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
 
 /// The answers of a dialogue read from one argument, so that a threshold is
 /// read exactly as the dialogue reads it.
@@ -146,7 +196,37 @@ std::string quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+/// The options of --watch and --check go with their own mode only.
+bool check_live_options(const CommandLine& line, std::string* error) {
+  const char* refused = nullptr;
+  if (line.watch && line.check) {
+    refused = "options --watch and --check are given together; a run does one";
+  } else if (line.on_silence && !line.watch) {
+    refused = "option --on-silence goes with --watch";
+  } else if ((line.critical_seconds || line.until_now) && !line.check) {
+    refused = line.until_now ? "option --until-now goes with --check"
+                             : "option --critical goes with --check";
+  } else if (line.watch && line.log_path && *line.log_path == kStandardInputPath) {
+    refused = "option --watch follows a file; a pipe on --log - is reported as it comes anyway";
+  } else if ((line.watch || line.check) && line.html_path) {
+    refused = "option --html goes with neither --watch nor --check";
+  } else if (line.check && line.show_gap) {
+    refused = "option --gap goes not with --check, which writes one line";
+  }
+  if (refused == nullptr) return true;
+  *error = refused;
+  return false;
+}
+
 }  // namespace
+
+bool asks_for_check(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--check") return true;
+  }
+  return false;
+}
 
 bool parse_command_line(const std::vector<std::string>& args, bool slash_help, CommandLine* line,
                         std::string* error) {
@@ -194,7 +274,9 @@ bool parse_command_line(const std::vector<std::string>& args, bool slash_help, C
     if (line->action != CommandLine::Action::kReport) return true;
   }
 
-  const bool with_day = !line->log_path;
+  if (!check_live_options(*line, error)) return false;
+  // A watch without DAY follows today's log.
+  const bool with_day = !line->log_path && !(line->watch && positional.size() == 1);
   const size_t wanted = with_day ? 2 : 1;
   const char* form = with_day ? "DAY THRESHOLD" : "--log FILE THRESHOLD";
   if (positional.size() < wanted) {
@@ -238,6 +320,8 @@ std::string help_text(bool slash_help) {
   text =
       "usage: gap_report [OPTIONS] DAY THRESHOLD\n"
       "       gap_report [OPTIONS] --log FILE THRESHOLD\n"
+      "       gap_report --watch [OPTIONS] [DAY | --log FILE] THRESHOLD\n"
+      "       gap_report --check [OPTIONS] DAY|--log FILE THRESHOLD\n"
       "       gap_report      (no arguments: asks for the day and the threshold)\n"
       "\n"
       "Writes each line of an equipment log that follows a silence of more than\n"
@@ -262,6 +346,9 @@ std::string help_text(bool slash_help) {
       "  1  the log could not be opened or read, or the report or the page could not\n"
       "     be written\n"
       "  2  the command line was refused\n"
+      "  --watch: 130 when Ctrl-C (SIGINT) ended it, 143 for SIGTERM, 1 as above\n"
+      "  --check: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (no log, a read error,\n"
+      "     a refused command line)\n"
       "\n"
       "environment:\n";
   row("GAP_REPORT_KERNEL",

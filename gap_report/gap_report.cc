@@ -29,6 +29,11 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
                                                         timeline);
 }
 
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
+              const ScanOptions& options, SilenceTally* tally) {
+  return kernels::active_kernel().scan_log_tallied(log, threshold_seconds, report, options, tally);
+}
+
 int run_gap_report() {
   kernels::active_kernel();  // chosen before anything is asked
   StdioConsole console;

@@ -12,6 +12,7 @@
 class LogReader;
 class ReportBuffer;
 class DayTimeline;
+struct SilenceTally;
 struct Piece;
 
 /// What a scan tells, line by line, besides the report: nothing, for the
@@ -32,6 +33,9 @@ struct ScanOptions {
   /// Each line comes after the length of the silence before it, as
   /// format_gap() writes it, and a tab.
   bool show_gap = false;
+  /// The stamp of the line before the log's first, 0 for none: a scan that
+  /// goes on from the day before measures its first line from there.
+  int32_t previous_stamp_ms = 0;
 };
 
 /// Reads the whole log and writes each line that follows a gap of more than
@@ -46,6 +50,10 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
 /// (TimelineObserver).
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
               const ScanOptions& options, DayTimeline* timeline);
+
+/// The same, keeping `tally` as it goes (TallyObserver, silence_tally.h).
+bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
+              const ScanOptions& options, SilenceTally* tally);
 
 /// The program: the dialogue, the scan and the pause. Always returns 0. When
 /// the dialogue or the report cannot be written, it says so on standard error

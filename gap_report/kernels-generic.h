@@ -21,6 +21,7 @@
 #include "log_entry.h"
 #include "log_reader.h"
 #include "report_buffer.h"
+#include "silence_tally.h"
 #include "timeline_observer.h"
 #include "usual_line.h"
 

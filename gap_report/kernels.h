@@ -26,6 +26,7 @@ class CarriedEntry;
 class LogReader;
 class ReportBuffer;
 class DayTimeline;
+struct SilenceTally;
 struct LogEntry;
 struct ScanOptions;
 struct Piece;
@@ -66,6 +67,9 @@ struct Kernel {
   /// scan_log() (gap_report.h) for the day's timeline.
   bool (*scan_log_for_timeline)(LogReader* log, float threshold_seconds, ReportBuffer* report,
                                 const ScanOptions& options, DayTimeline* timeline);
+  /// scan_log() (gap_report.h) keeping a SilenceTally, for the live runs.
+  bool (*scan_log_tallied)(LogReader* log, float threshold_seconds, ReportBuffer* report,
+                           const ScanOptions& options, SilenceTally* tally);
 };
 
 /// Every kernel, the fastest first; the last needs nothing.
