@@ -81,9 +81,10 @@ constexpr OptionSpec kOptions[] = {
        return true;
      }},
     {"--on-silence", "", "CMD",
-     "with --watch, run CMD once per silence, when it is told of; it\n"
-     "gets GAP_REPORT_LOG, GAP_REPORT_DAY, GAP_REPORT_SINCE and\n"
-     "GAP_REPORT_SILENT_MS in its environment",
+     "with --watch, run CMD once per silence, when it is told\n"
+     "of; it gets GAP_REPORT_LOG, GAP_REPORT_DAY,\n"
+     "GAP_REPORT_SINCE and GAP_REPORT_SILENT_MS in its\n"
+     "environment",
      [](std::string_view value, CommandLine* line, std::string* error) {
        if (value.empty()) {
          *error = "option --on-silence needs a CMD to run";

@@ -19,6 +19,7 @@ enum class FollowEnd {
   kStopped,    ///< an ending signal came
   kTruncated,  ///< the file is now shorter than what was read
   kReplaced,   ///< its name now names another file
+  kRemoved,    ///< its name names no file any more: it is closed, and awaited
   kNextDay,    ///< the next day's log has appeared: the rest of this one is read
 };
 

@@ -71,14 +71,9 @@ void wait_ms(int ms) {
   nanosleep(&pause, nullptr);  // EINTR: an ending signal came
 }
 
-int64_t FlushingInput::read(char* buffer, size_t size) {
+bool FlushingInput::would_wait() const {
   struct pollfd ready = {STDIN_FILENO, POLLIN, 0};
-  if (before_wait && poll(&ready, 1, 0) == 0) before_wait();
-  for (;;) {
-    ssize_t got = ::read(STDIN_FILENO, buffer, size);
-    if (got >= 0) return got;
-    if (errno != EINTR) return -1;
-  }
+  return poll(&ready, 1, 0) == 0;
 }
 
 bool FollowedFile::open(const std::string& path) {

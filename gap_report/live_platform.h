@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform.h"
 #include "stream_source.h"
 
 /// Milliseconds on a clock that only goes forward: a change of the PC's
@@ -55,6 +56,11 @@ class FlushingInput : public ByteStream {
  public:
   int64_t read(char* buffer, size_t size) override;
   std::function<void()> before_wait;
+
+ private:
+  /// Whether a read now would wait.
+  bool would_wait() const;
+  StandardInput input_;
 };
 
 /// The identity of a file: the same for two names of one file.

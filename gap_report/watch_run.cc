@@ -103,9 +103,11 @@ class Watcher : public FollowListener {
         say("--on-silence command ended with exit status " + std::to_string(command_.status()));
     }
     if (ending_requested()) return FollowEnd::kStopped;
+    // A log deleted or renamed away is let go: on Windows its name stays
+    // taken for as long as a handle is open on it.
     FileIdentity named;
-    if (identify_file(log_.path, &named) && !(named == file_->identity()))
-      return FollowEnd::kReplaced;
+    if (!identify_file(log_.path, &named)) return FollowEnd::kRemoved;
+    if (!(named == file_->identity())) return FollowEnd::kReplaced;
     if (log_.follows_days && next_day_log()) return FollowEnd::kNextDay;
     // Wake for the notice when it falls due before the next look.
     int wait = kPollMs;
@@ -259,6 +261,11 @@ int run_watch(const CommandLine& line) {
         case FollowEnd::kTruncated:
           say(log.path + ": the log is shorter than what was read: reading it from its beginning");
           carried.reset();
+          break;
+        case FollowEnd::kRemoved:
+          say(log.path + ": the log was removed: waiting for a new one");
+          carried.reset();
+          said_missing = true;
           break;
         case FollowEnd::kReplaced:
           say(log.path + ": the log was replaced: reading the new one from its beginning");

@@ -323,7 +323,8 @@ std::vector<ArgCase> cases() {
        "",
        2,
        usage("unknown option '--threshold'; the options are --log FILE, --gap, --html FILE, "
-             "--help, --version")},
+             "--watch, --on-silence CMD, --check, --critical SECONDS, --until-now, --help, "
+             "--version")},
       {"PageTwice",
        {"--html", "a.html", "--html", "b.html", "261221", "30"},
        log30,

@@ -33,7 +33,9 @@ struct ParseCase {
 TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
-  const std::string options = "--log FILE, --gap, --html FILE, --help, --version";
+  const std::string options =
+      "--log FILE, --gap, --html FILE, --watch, --on-silence CMD, --check, "
+      "--critical SECONDS, --until-now, --help, --version";
   const ParseCase cases[] = {
       // Accepted lines.
       {"day and threshold", {"261221", "30"}, false, Accepted{Action::kReport, "261221", {}, 30}},
