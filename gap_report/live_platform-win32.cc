@@ -73,18 +73,10 @@ void wait_ms(int ms) {
 }
 
 bool FlushingInput::would_wait() const {
-  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-  switch (GetFileType(in)) {
-    case FILE_TYPE_PIPE: {
-      DWORD ready = 0;
-      // A pipe whose writer is gone fails here: its read ends at once.
-      return PeekNamedPipe(in, nullptr, 0, nullptr, &ready, nullptr) && ready == 0;
-    }
-    case FILE_TYPE_CHAR:
-      return true;  // a console: a person types, the report goes out first
-    default:
-      return false;  // a file
-  }
+  // A pipe or a console may wait; only a file on disk never does. (Wine
+  // tells nothing of what a Unix pipe holds, so nothing finer is asked: the
+  // report is handed on before each read, a block of the log at the most.)
+  return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) != FILE_TYPE_DISK;
 }
 
 bool FollowedFile::open(const std::string& path) {

@@ -177,7 +177,12 @@ TEST(LiveWatch, WaitsForALogThatIsNotThereYet) {
   write_file(day_log(run.work(), "261221"), ev("10:00:00'000") + ev("10:00:01'000"));
   EXPECT_TRUE(run.out_holds(as_written(ev("10:00:01'000"))));
   EXPECT_EQ(count_of(run.err(), waiting), 1u) << run.err();
-  EXPECT_EQ(run.stop(SIGTERM), windows_program() ? "exit status 130" : "exit status 143");
+  // Wine turns SIGINT into the console's Ctrl-C, but SIGTERM ends it outright.
+  if (windows_program()) {
+    EXPECT_EQ(run.stop(SIGINT), "exit status 130");
+  } else {
+    EXPECT_EQ(run.stop(SIGTERM), "exit status 143");
+  }
   EXPECT_EQ(run.out(), as_written(ev("10:00:01'000")));
 }
 
