@@ -5,12 +5,24 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 volatile LONG ending_event = 0;  ///< 0, or 1 once Ctrl-C, Ctrl-Break or a close came
 HANDLE wake = nullptr;           ///< set when it comes, to end a wait
 HANDLE finished = nullptr;       ///< set when the run has written all it had
+
+/// A UTF-8 path or text as the wide calls take it: no name passes through
+/// the ANSI code page.
+std::wstring widen(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
 
 BOOL WINAPI note_console_event(DWORD event) {
   InterlockedExchange(&ending_event, 1);
@@ -83,7 +95,7 @@ bool FollowedFile::open(const std::string& path) {
   close();
   // Read, write and delete sharing: the equipment goes on appending, and
   // can rename or delete the file.
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+  HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -122,8 +134,8 @@ int64_t FollowedFile::size() {
 bool identify_file(const std::string& path, FileIdentity* identity) {
   // Opened for no access at all, so that nothing is kept from anyone.
   HANDLE named =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = GetFileInformationByHandle(named, &info) &&
@@ -142,26 +154,26 @@ BackgroundCommand::~BackgroundCommand() {
 bool BackgroundCommand::start(const std::string& command,
                               const std::vector<std::pair<std::string, std::string>>& environment) {
   for (const auto& [name, value] : environment)
-    SetEnvironmentVariableA(name.c_str(), value.c_str());
+    SetEnvironmentVariableW(widen(name).c_str(), widen(value).c_str());
   // The command interpreter runs `command`; its output goes to standard
   // error, as standard output holds the report only.
-  const char* comspec = std::getenv("COMSPEC");
-  std::string line = std::string("\"") + (comspec != nullptr ? comspec : "cmd.exe") +
-                     "\" /d /s /c \"" + command + "\"";
+  const wchar_t* comspec = _wgetenv(L"COMSPEC");
+  std::wstring line = std::wstring(L"\"") + (comspec != nullptr ? comspec : L"cmd.exe") +
+                      L"\" /d /s /c \"" + widen(command) + L"\"";
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-  HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+  HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                OPEN_EXISTING, 0, nullptr);
   HANDLE errors = nullptr;
   DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &errors,
                   0, TRUE, DUPLICATE_SAME_ACCESS);
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = nothing;
   startup.hStdOutput = errors;
   startup.hStdError = errors;
   PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &process);
   if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
   if (errors != nullptr) CloseHandle(errors);
