@@ -39,11 +39,14 @@
 #include "day_timeline.h"
 #include "fuzz_check.h"
 #include "gap_format.h"
-#include "gap_report.h"
+#include "gap_prefix_report.h"
+#include "gap_rule.h"
 #include "kernels.h"
 #include "log_reader.h"
+#include "log_scan.h"
 #include "report_buffer.h"
 #include "stream_source.h"
+#include "text_report.h"
 #include "timeline_observer.h"
 #include "timeline_page.h"
 #include "usual_line.h"
@@ -312,7 +315,7 @@ bool whole_lines_on_error() {
 }
 
 std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds, bool* complete,
-                 const kernels::Kernel& kernel, const ScanOptions& options = ScanOptions(),
+                 const kernels::Kernel& kernel, bool show_gap = false,
                  DayTimeline* timeline = nullptr) {
   std::string output;
   LogReader log(source, buffer_size, &kernel);
@@ -321,10 +324,17 @@ std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds,
       output += text;
       return true;
     });
-    if (timeline == nullptr) {
-      *complete = kernel.scan_log(&log, threshold_seconds, &report, options);
+    std::optional<TimelineObserver> observer;
+    if (timeline != nullptr) observer.emplace(timeline);
+    ScanObserver* watching = observer ? &*observer : nullptr;
+    const GapRule rule(threshold_seconds);
+    ScanState state;
+    if (show_gap) {
+      GapPrefixReport gap_report(&report);
+      *complete = kernel.scan_to_output(&log, rule, &state, &gap_report, watching);
     } else {
-      *complete = kernel.scan_log_for_timeline(&log, threshold_seconds, &report, options, timeline);
+      TextReport text(&report);
+      *complete = kernel.scan_to_text(&log, rule, &state, &text, watching);
     }
   }
   return output;
@@ -418,10 +428,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SourceStream pipe(&source);
       MemorySpool spool;
       StreamSource stream(&pipe, &spool);
-      ScanOptions options;
-      options.show_gap = true;
       bool complete = false;
-      std::string got = scan(&stream, buffer_size, threshold_seconds, &complete, kernel, options);
+      std::string got = scan(&stream, buffer_size, threshold_seconds, &complete, kernel, true);
       check(complete, "scan_log reported a read error on a stream with none");
       check(got == expected_report(lines, threshold_seconds, true),
             "the report of a stream, with its gaps, differs from the line-by-line rule");
@@ -431,8 +439,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MemorySource source(raw, mode, seed, 0);
       bool complete = false;
       DayTimeline timeline;
-      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel,
-                             ScanOptions(), &timeline);
+      std::string got =
+          scan(&source, buffer_size, threshold_seconds, &complete, kernel, false, &timeline);
       check(complete && got == expected, "watched for the timeline, the scan reports otherwise");
       check_timeline(timeline, lines.size(), reported);
     }

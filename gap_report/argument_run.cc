@@ -10,15 +10,19 @@
 #include "command_line.h"
 #include "day_timeline.h"
 #include "dialogue.h"
-#include "gap_report.h"
+#include "gap_prefix_report.h"
+#include "gap_rule.h"
 #include "kernels.h"
 #include "live_platform.h"
 #include "log_input.h"
 #include "log_reader.h"
+#include "log_scan.h"
 #include "messages.h"
 #include "platform.h"
 #include "report_buffer.h"
 #include "stream_source.h"
+#include "text_report.h"
+#include "timeline_observer.h"
 #include "timeline_page.h"
 #include "watch_run.h"
 
@@ -74,10 +78,13 @@ int run_with_arguments(const std::vector<std::string>& args) {
   }
 
   LogReader log(source);
-  ScanOptions options;
-  options.show_gap = line.show_gap;
   // Without --html the scan tells nothing and runs as fast as ever.
   std::optional<DayTimeline> timeline;
+  std::optional<TimelineObserver> timeline_observer;
+  if (line.html_path) timeline_observer.emplace(&timeline.emplace());
+  ScanObserver* observer = timeline_observer ? &*timeline_observer : nullptr;
+  const GapRule rule(line.threshold_seconds);
+  ScanState state;
   bool complete;
   bool report_written;
   {
@@ -88,11 +95,12 @@ int run_with_arguments(const std::vector<std::string>& args) {
       report.flush();
       std::fflush(stdout);
     };
-    if (line.html_path) {
-      timeline.emplace();
-      complete = scan_log(&log, line.threshold_seconds, &report, options, &*timeline);
+    if (line.show_gap) {
+      GapPrefixReport gap_report(&report);
+      complete = scan_log(&log, rule, &state, &gap_report, observer);
     } else {
-      complete = scan_log(&log, line.threshold_seconds, &report, options);
+      TextReport text(&report);
+      complete = scan_log(&log, rule, &state, &text, observer);
     }
     report.flush();
     report_written = !report.failed() && finish_stdout();

@@ -8,15 +8,14 @@
 #include "command_line.h"
 #include "dialogue.h"
 #include "gap_format.h"
-#include "gap_report.h"
 #include "gap_rule.h"
 #include "live_clock.h"
 #include "live_platform.h"
 #include "log_input.h"
 #include "log_reader.h"
+#include "log_scan.h"
 #include "messages.h"
 #include "platform.h"
-#include "report_buffer.h"
 #include "stream_source.h"
 #include "timeline_page.h"
 
@@ -97,6 +96,13 @@ std::string unknown_check_line(std::string_view why) {
 
 namespace {
 
+/// The check writes no report line: the tally counts the silences.
+class NoReport final : public SilenceOutput {
+ public:
+  bool reads_words() const override { return false; }
+  bool write(const ReportedSilence&) override { return true; }
+};
+
 /// A message without its line feed, for the check's one line.
 std::string message_text(const char* message) {
   std::string text = message;
@@ -132,8 +138,9 @@ int run_check(const CommandLine& line) {
   CheckFigures figures;
   {
     LogReader log(source);
-    ReportBuffer nowhere([](std::string_view) { return true; });
-    if (!scan_log(&log, line.threshold_seconds, &nowhere, ScanOptions(), &figures.tally))
+    ScanState state;
+    NoReport nowhere;
+    if (!scan_log(&log, GapRule(line.threshold_seconds), &state, &nowhere, &figures.tally))
       return unknown(kCannotRead);
   }
   if (line.until_now || (!day_code.empty() && day_code == pc_now().day_code))

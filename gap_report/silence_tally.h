@@ -10,49 +10,38 @@
 
 #include <cstdint>
 
-#include "gap_rule.h"
-#include "log_reader.h"
+#include "log_entry.h"
+#include "scan_observer.h"
+#include "silence_output.h"
 
-/// The figures of one scan, kept by the caller across its whole run.
-struct SilenceTally {
+/// The figures of one scan, kept as the scan goes: it sees every line, so
+/// that they hold while the scan of a followed log waits.
+class SilenceTally final : public ScanObserver {
+ public:
+  bool reads_words() const override { return false; }
+  void line_seen(int32_t stamp_ms, bool, const LogEntry&) override {
+    ++lines;
+    last_stamp_ms = stamp_ms;
+  }
+  void silence_reported(const ReportedSilence& silence) override {
+    ++silences;
+    if (silences == 1 || silence.gap_ms > longest_ms) {
+      longest_ms = silence.gap_ms;
+      longest_start_ms = silence.start_ms;
+      longest_end_ms = silence.end_ms;
+    }
+  }
+
   uint64_t lines = 0;
   /// The stamp the scan gave the last line read (a line without a time keeps
   /// the one before); meaningful once `lines` is not 0.
   int32_t last_stamp_ms = 0;
   /// The silences the scan reported.
   uint64_t silences = 0;
-  /// The longest of them (0 where there is none), with its stamps and the
-  /// number of the line that ended it, from 1.
+  /// The longest of them (0 where there is none), with its stamps.
   int32_t longest_ms = 0;
   int32_t longest_start_ms = 0;
   int32_t longest_end_ms = 0;
-  uint64_t longest_line_number = 0;
-};
-
-/// scan_log()'s observer that keeps a SilenceTally.
-class TallyObserver {
- public:
-  explicit TallyObserver(SilenceTally* tally) : tally_(tally) {}
-
-  void line_read(const Piece&) {}
-  void line_parsed(int32_t stamp_ms, bool) {
-    ++tally_->lines;
-    tally_->last_stamp_ms = stamp_ms;
-  }
-  void silence(int32_t start_ms, int32_t end_ms, const Piece&) {
-    ++tally_->silences;
-    const int32_t length_ms = GapRule::gap_ms(start_ms, end_ms);
-    if (tally_->silences == 1 || length_ms > tally_->longest_ms) {
-      tally_->longest_ms = length_ms;
-      tally_->longest_start_ms = start_ms;
-      tally_->longest_end_ms = end_ms;
-      tally_->longest_line_number = tally_->lines;
-    }
-  }
-  void finish() {}
-
- private:
-  SilenceTally* tally_;
 };
 
 #endif  // GAP_REPORT_SILENCE_TALLY_H_

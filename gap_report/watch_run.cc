@@ -12,14 +12,17 @@
 #include "dialogue.h"
 #include "followed_source.h"
 #include "gap_format.h"
-#include "gap_report.h"
+#include "gap_prefix_report.h"
 #include "gap_rule.h"
 #include "live_clock.h"
 #include "live_platform.h"
 #include "log_reader.h"
+#include "log_scan.h"
 #include "messages.h"
 #include "platform.h"
 #include "report_buffer.h"
+#include "silence_tally.h"
+#include "text_report.h"
 #include "timeline_page.h"
 
 namespace {
@@ -191,11 +194,12 @@ WatchedLog first_log(const CommandLine& line) {
 
 }  // namespace
 
-std::optional<int32_t> carry_into_next_day(const SilenceTally& scan,
+std::optional<int32_t> carry_into_next_day(const CarriedEntry& entry, uint64_t lines,
                                            std::optional<int32_t> carried) {
-  // An empty log lets the silence run on through its day.
-  if (scan.lines > 0) return scan.last_stamp_ms - kDayMs;
-  if (carried) return *carried - kDayMs;
+  // From the last line that held a time; an empty log lets the silence run
+  // on through its day.
+  if (entry.held_time()) return entry.last_held_stamp_ms() - kDayMs;
+  if (lines == 0 && carried) return *carried - kDayMs;
   return std::nullopt;
 }
 
@@ -203,6 +207,7 @@ int run_watch(const CommandLine& line) {
   catch_ending_signals();
   WatchedLog log = first_log(line);
   int status = kExitLogRead;
+  const GapRule rule(line.threshold_seconds);
   {
     RawStdout raw_stdout;
     ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
@@ -236,12 +241,19 @@ int run_watch(const CommandLine& line) {
       watcher.begin(log, &file, &tally, carried);
       FollowedSource source(&file, &watcher);
       LogReader reader(&source);
-      ScanOptions options;
-      options.show_gap = line.show_gap;
-      options.previous_stamp_ms = carried.value_or(0);
-      // The log as it stands, then as it grows.
+      // Each log starts afresh but for the stamp carried across midnight.
+      ScanState state;
+      state.previous_stamp_ms = carried.value_or(0);
+      // The log as it stands, then as it grows: the scan ends with the log.
       if (first_scan) watcher.date_by_the_clock_first();
-      const bool complete = scan_log(&reader, line.threshold_seconds, &report, options, &tally);
+      bool complete;
+      if (line.show_gap) {
+        GapPrefixReport gap_report(&report);
+        complete = scan_log(&reader, rule, &state, &gap_report, &tally);
+      } else {
+        TextReport text(&report);
+        complete = scan_log(&reader, rule, &state, &text, &tally);
+      }
       watcher.hand_on_report();
       if (report.failed()) {
         std::fputs(kCannotWrite, stderr);
@@ -274,7 +286,7 @@ int run_watch(const CommandLine& line) {
         case FollowEnd::kNextDay:
           if (std::optional<WatchedLog> next = watcher.next_day_log()) {
             carried = next->day_code == next_day_code(log.day_code)
-                          ? carry_into_next_day(tally, carried)
+                          ? carry_into_next_day(state.entry, tally.lines, carried)
                           : std::nullopt;
             log = *next;
             say("following " + log.path);

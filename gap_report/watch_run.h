@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "silence_tally.h"
+#include "carried_entry.h"
 
 struct CommandLine;
 
@@ -22,9 +22,10 @@ int run_watch(const CommandLine& line);
 
 /// The stamp, in the next day's terms, from which the next day's first line
 /// is measured when the watch goes on from a day to the next; nothing when it
-/// is measured from no line. `scan` is the day's tally and `carried` what the
-/// day itself was measured from.
-std::optional<int32_t> carry_into_next_day(const SilenceTally& scan,
+/// is measured from no line. `entry` is the day's carried entry at its end,
+/// `lines` how many lines the day had, and `carried` what the day itself was
+/// measured from.
+std::optional<int32_t> carry_into_next_day(const CarriedEntry& entry, uint64_t lines,
                                            std::optional<int32_t> carried);
 
 #endif  // GAP_REPORT_WATCH_RUN_H_
