@@ -17,6 +17,7 @@
 #include "messages.h"
 #include "platform.h"
 #include "stream_source.h"
+#include "summary_observer.h"
 #include "timeline_page.h"
 
 namespace {
@@ -56,38 +57,40 @@ CheckStatus check_status(const CheckFigures& figures, const CheckLimits& limits)
   // counts once it does too.
   const int64_t ongoing_ms = ongoing_or_zero(figures);
   const bool ongoing_counts = GapRule(limits.warning_seconds).is_above(ongoing_ms);
-  if (figures.tally.silences == 0 && !ongoing_counts) return kCheckOk;
-  const int64_t worst = std::max<int64_t>(figures.tally.silences > 0 ? figures.tally.longest_ms : 0,
-                                          ongoing_counts ? ongoing_ms : 0);
+  if (figures.summary.silences() == 0 && !ongoing_counts) return kCheckOk;
+  const int64_t worst =
+      std::max<int64_t>(figures.summary.silences() > 0 ? figures.summary.longest_ms() : 0,
+                        ongoing_counts ? ongoing_ms : 0);
   if (limits.critical_seconds && GapRule(*limits.critical_seconds).is_above(worst))
     return kCheckCritical;
   return kCheckWarning;
 }
 
 std::string check_line(const CheckFigures& figures, const CheckLimits& limits) {
-  const SilenceTally& tally = figures.tally;
+  const DaySummary& summary = figures.summary;
   const int64_t ongoing_ms = ongoing_or_zero(figures);
   std::string text;
-  if (tally.silences > 0) {
-    text = "longest silence " + format_gap(tally.longest_ms) + ", " +
-           format_stamp(tally.longest_start_ms) + " to " + format_stamp(tally.longest_end_ms);
+  if (summary.silences() > 0) {
+    text = "longest silence " + format_gap(summary.longest_ms()) + ", " +
+           format_stamp(summary.longest_start_ms()) + " to " +
+           format_stamp(summary.longest_end_ms());
   }
   if (GapRule(limits.warning_seconds).is_above(ongoing_ms)) {
     if (!text.empty()) text += "; ";
-    text += "silent since " + format_stamp(tally.last_stamp_ms) + ", " + format_gap(ongoing_ms) +
+    text += "silent since " + format_stamp(summary.last_ms()) + ", " + format_gap(ongoing_ms) +
             " so far";
   }
   if (text.empty()) text = "no silence above " + threshold_value(limits.warning_seconds) + "s";
-  text += " (" + std::to_string(tally.lines) + (tally.lines == 1 ? " line)" : " lines)");
+  text += " (" + std::to_string(summary.lines()) + (summary.lines() == 1 ? " line)" : " lines)");
 
   const std::string warn = threshold_value(limits.warning_seconds);
   const std::string crit =
       limits.critical_seconds ? threshold_value(*limits.critical_seconds) : std::string();
   return std::string("SILENCE ") + kWords[check_status(figures, limits)] + " - " + text + " | " +
-         perfdata("longest", seconds_value(tally.longest_ms), warn, crit) + " " +
+         perfdata("longest", seconds_value(summary.longest_ms()), warn, crit) + " " +
          perfdata("ongoing", seconds_value(ongoing_ms), warn, crit) + " " +
-         perfdata("silences", std::to_string(tally.silences), "", "") + " " +
-         perfdata("lines", std::to_string(tally.lines), "", "") + "\n";
+         perfdata("silences", std::to_string(summary.silences()), "", "") + " " +
+         perfdata("lines", std::to_string(summary.lines()), "", "") + "\n";
 }
 
 std::string unknown_check_line(std::string_view why) {
@@ -95,13 +98,6 @@ std::string unknown_check_line(std::string_view why) {
 }
 
 namespace {
-
-/// The check writes no report line: the tally counts the silences.
-class NoReport final : public SilenceOutput {
- public:
-  bool reads_words() const override { return false; }
-  bool write(const ReportedSilence&) override { return true; }
-};
 
 /// A message without its line feed, for the check's one line.
 std::string message_text(const char* message) {
@@ -112,39 +108,40 @@ std::string message_text(const char* message) {
 
 /// The silence from the last line until now, on the PC's clock: its day
 /// counts when the log's day is a date, else the log is taken as today's.
-std::optional<int64_t> silence_until_now(const SilenceTally& tally, const std::string& day_code) {
+std::optional<int64_t> silence_until_now(const DaySummary& summary, const std::string& day_code) {
   // A last stamp of 00:00:00'000 counts as no line, as in the report.
-  if (tally.lines == 0 || tally.last_stamp_ms == 0) return std::nullopt;
+  if (!summary.has_stamps() || summary.last_ms() == 0) return std::nullopt;
   const Now now = pc_now();
-  const std::optional<int64_t> log_day = day_number(day_code);
-  const std::optional<int64_t> today = day_number(now.day_code);
-  const int64_t days_since = log_day && today ? *today - *log_day : 0;
-  return days_since * 86400000 + now.ms_of_day - tally.last_stamp_ms;
+  const std::optional<int32_t> log_day = day_number_of(day_code);
+  const std::optional<int32_t> today = day_number_of(now.day_code);
+  const int64_t days_since = log_day && today ? int64_t{*today} - *log_day : 0;
+  return days_since * 86400000 + now.ms_of_day - summary.last_ms();
 }
 
 }  // namespace
 
 int run_check(const CommandLine& line) {
-  const std::string path = line.log_path ? *line.log_path : build_log_path(line.day_code);
-  const std::string day_code = line.log_path ? day_of_log_path(path) : line.day_code;
+  const DayLog& log = line.logs.front();
+  const std::string path = log.path == kStandardInputPath ? "standard input" : log.path;
+  const std::string& day_code = log.day_code;
   const auto unknown = [&path](const char* message) {
     const std::string text = unknown_check_line(path + ": " + message_text(message));
     std::fwrite(text.data(), 1, text.size(), stdout);
     return kCheckUnknown;
   };
-  LogInput input;
-  LogSource* source = input.open(line);
-  if (source == nullptr) return unknown(kCannotOpen);
+  OpenLog input;
+  if (!input.open(log)) return unknown(kCannotOpen);
   CheckFigures figures;
   {
-    LogReader log(source);
+    LogReader reader(input.source());
     ScanState state;
-    NoReport nowhere;
-    if (!scan_log(&log, GapRule(line.threshold_seconds), &state, &nowhere, &figures.tally))
+    NoSilenceOutput nowhere;
+    SummaryObserver tally(&figures.summary, &log, MidnightCarry());
+    if (!scan_log(&reader, GapRule(line.threshold_seconds), &state, &nowhere, &tally))
       return unknown(kCannotRead);
   }
   if (line.until_now || (!day_code.empty() && day_code == pc_now().day_code))
-    figures.ongoing_ms = silence_until_now(figures.tally, day_code);
+    figures.ongoing_ms = silence_until_now(figures.summary, day_code);
   const CheckLimits limits{line.threshold_seconds, line.critical_seconds};
   const std::string text = check_line(figures, limits);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {

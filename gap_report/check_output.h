@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "silence_tally.h"
+#include "day_summary.h"
 
 struct CommandLine;
 
@@ -38,7 +38,7 @@ struct CheckLimits {
 /// The figures of the log: the scan's, and the silence from its last line
 /// until now when that counts (today's log, or --until-now).
 struct CheckFigures {
-  SilenceTally tally;
+  DaySummary summary;
   std::optional<int64_t> ongoing_ms;
 };
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "command_line.h"
-#include "dialogue.h"
+#include "day_log.h"
+#include "day_summary.h"
 #include "followed_source.h"
 #include "gap_format.h"
 #include "gap_prefix_report.h"
@@ -19,15 +20,15 @@
 #include "log_reader.h"
 #include "log_scan.h"
 #include "messages.h"
+#include "midnight_carry.h"
 #include "platform.h"
 #include "report_buffer.h"
-#include "silence_tally.h"
+#include "summary_observer.h"
 #include "text_report.h"
 #include "timeline_page.h"
 
 namespace {
 
-constexpr int32_t kDayMs = 24 * 60 * 60 * 1000;
 /// The longest wait between two looks at the log.
 constexpr int kPollMs = 250;
 
@@ -40,11 +41,18 @@ void say(const std::string& text) {
   std::fflush(stderr);
 }
 
-/// Which log the watch reads, and the day it belongs to.
-struct WatchedLog {
-  std::string day_code;  ///< empty for a --log file whose name gives no day
-  std::string path;
+/// Which log the watch reads, and the day it belongs to (empty for a --log
+/// file whose name gives none).
+struct WatchedLog : DayLog {
   bool follows_days = false;  ///< no DAY given: the next day's log follows
+
+  /// The day's log, `follows_days` or not.
+  static WatchedLog of_day(const std::string& day_code, bool follows_days) {
+    WatchedLog log;
+    static_cast<DayLog&>(log) = DayLog::of_day(day_code);
+    log.follows_days = follows_days;
+    return log;
+  }
 };
 
 /// The watch's view of its log between two lines: it tells of a silence
@@ -55,15 +63,15 @@ class Watcher : public FollowListener {
   Watcher(const CommandLine& line, ReportBuffer* report)
       : line_(line), rule_(line.threshold_seconds), report_(report) {}
 
-  /// A new scan of `log` begins, keeping `tally`; its first line is measured
-  /// from `carried` (a stamp of the day before) where that is given.
-  void begin(const WatchedLog& log, FollowedFile* file, const SilenceTally* tally,
-             std::optional<int32_t> carried) {
+  /// A new scan of `log` begins, keeping `day`; its first line is measured
+  /// from the day before where `carried` is active.
+  void begin(const WatchedLog& log, FollowedFile* file, const DaySummary* day,
+             const MidnightCarry& carried) {
     log_ = log;
     file_ = file;
-    tally_ = tally;
+    day_ = day;
     carried_ = carried;
-    if (!carried) restart_silence();
+    if (!carried.active()) restart_silence();
   }
 
   /// The silence measured from now on, and told again once it is long.
@@ -80,8 +88,8 @@ class Watcher : public FollowListener {
   void date_last_line_by_the_clock() {
     dating_by_the_clock_ = false;
     const Now now = pc_now();
-    if (tally_->lines == 0 || log_.day_code != now.day_code) return;
-    const int64_t age_ms = int64_t{now.ms_of_day} - tally_->last_stamp_ms;
+    if (!day_->has_stamps() || log_.day_code != now.day_code) return;
+    const int64_t age_ms = int64_t{now.ms_of_day} - day_->last_ms();
     if (age_ms > 0) last_arrival_ms_ = monotonic_ms() - age_ms;
   }
 
@@ -132,12 +140,12 @@ class Watcher : public FollowListener {
     std::vector<std::string> candidates;
     if (std::optional<std::string> next = next_day_code(log_.day_code)) candidates.push_back(*next);
     const std::string today = pc_now().day_code;
-    if (day_number(today) > day_number(log_.day_code) &&
+    if (day_number_of(today) > day_number_of(log_.day_code) &&
         (candidates.empty() || today != candidates.front()))
       candidates.push_back(today);
     for (const std::string& day : candidates) {
       FileIdentity identity;
-      WatchedLog next{day, build_log_path(day), true};
+      WatchedLog next = WatchedLog::of_day(day, true);
       if (identify_file(next.path, &identity)) return next;
     }
     return std::nullopt;
@@ -146,10 +154,10 @@ class Watcher : public FollowListener {
  private:
   void notice(int64_t silent_ms) {
     std::optional<int32_t> since;
-    if (tally_->lines > 0) {
-      since = tally_->last_stamp_ms;
-    } else if (carried_) {
-      since = *carried_ + kDayMs;
+    if (day_->has_stamps()) {
+      since = day_->last_ms();
+    } else if (carried_.active()) {
+      since = carried_.start_ms();
     }
     if (!since) return;  // no line yet: nothing to be silent since
     noticed_ = true;
@@ -175,8 +183,8 @@ class Watcher : public FollowListener {
   ReportBuffer* report_;
   WatchedLog log_;
   FollowedFile* file_ = nullptr;
-  const SilenceTally* tally_ = nullptr;
-  std::optional<int32_t> carried_;
+  const DaySummary* day_ = nullptr;
+  MidnightCarry carried_;
   int64_t last_arrival_ms_ = 0;    ///< When the last line came, by monotonic_ms().
   bool noticed_ = false;           ///< The silence since then has been told of.
   int64_t silence_ended_ms_ = -1;  ///< A silence told of has ended, this long.
@@ -186,22 +194,13 @@ class Watcher : public FollowListener {
 };
 
 WatchedLog first_log(const CommandLine& line) {
-  if (line.log_path) return {day_of_log_path(*line.log_path), *line.log_path, false};
-  if (!line.day_code.empty()) return {line.day_code, build_log_path(line.day_code), false};
-  const std::string today = pc_now().day_code;
-  return {today, build_log_path(today), true};
+  if (line.logs.empty()) return WatchedLog::of_day(pc_now().day_code, true);
+  WatchedLog log;
+  static_cast<DayLog&>(log) = line.logs[0];
+  return log;
 }
 
 }  // namespace
-
-std::optional<int32_t> carry_into_next_day(const CarriedEntry& entry, uint64_t lines,
-                                           std::optional<int32_t> carried) {
-  // From the last line that held a time; an empty log lets the silence run
-  // on through its day.
-  if (entry.held_time()) return entry.last_held_stamp_ms() - kDayMs;
-  if (lines == 0 && carried) return *carried - kDayMs;
-  return std::nullopt;
-}
 
 int run_watch(const CommandLine& line) {
   catch_ending_signals();
@@ -212,7 +211,7 @@ int run_watch(const CommandLine& line) {
     RawStdout raw_stdout;
     ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
     Watcher watcher(line, &report);
-    std::optional<int32_t> carried;
+    MidnightCarry carried;
     bool said_missing = false;
     bool first_scan = true;
     while (!ending_requested()) {
@@ -224,9 +223,9 @@ int run_watch(const CommandLine& line) {
         // A new day while the log is awaited: the new day's log is awaited.
         if (log.follows_days) {
           const std::string today = pc_now().day_code;
-          if (day_number(today) > day_number(log.day_code)) {
-            carried.reset();
-            log = {today, build_log_path(today), true};
+          if (day_number_of(today) > day_number_of(log.day_code)) {
+            carried = MidnightCarry();
+            log = WatchedLog::of_day(today, true);
             said_missing = false;
             continue;
           }
@@ -237,13 +236,14 @@ int run_watch(const CommandLine& line) {
       if (said_missing) say(log.path + ": the log is there now");
       said_missing = false;
 
-      SilenceTally tally;
-      watcher.begin(log, &file, &tally, carried);
+      DaySummary day;
+      SummaryObserver tally(&day, &log, carried);
+      watcher.begin(log, &file, &day, carried);
       FollowedSource source(&file, &watcher);
       LogReader reader(&source);
       // Each log starts afresh but for the stamp carried across midnight.
       ScanState state;
-      state.previous_stamp_ms = carried.value_or(0);
+      if (carried.active()) state.previous_stamp_ms = carried.scan_previous_ms();
       // The log as it stands, then as it grows: the scan ends with the log.
       if (first_scan) watcher.date_by_the_clock_first();
       bool complete;
@@ -272,22 +272,21 @@ int run_watch(const CommandLine& line) {
           break;
         case FollowEnd::kTruncated:
           say(log.path + ": the log is shorter than what was read: reading it from its beginning");
-          carried.reset();
+          carried = MidnightCarry();
           break;
         case FollowEnd::kRemoved:
           say(log.path + ": the log was removed: waiting for a new one");
-          carried.reset();
+          carried = MidnightCarry();
           said_missing = true;
           break;
         case FollowEnd::kReplaced:
           say(log.path + ": the log was replaced: reading the new one from its beginning");
-          carried.reset();
+          carried = MidnightCarry();
           break;
         case FollowEnd::kNextDay:
           if (std::optional<WatchedLog> next = watcher.next_day_log()) {
-            carried = next->day_code == next_day_code(log.day_code)
-                          ? carry_into_next_day(state.entry, tally.lines, carried)
-                          : std::nullopt;
+            carried = next->day_code == next_day_code(log.day_code) ? carried.after_day(state.entry)
+                                                                    : MidnightCarry();
             log = *next;
             say("following " + log.path);
           }
