@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernels.h"
-
 bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
   if (!piece->whole) {
     long_line_start_size_ = std::min(piece->text.size(), kKeptLineStart);
@@ -20,8 +18,4 @@ bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
     held_time_ = true;
   }
   return held_time;
-}
-
-bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
-  return kernels::active_kernel().parse_piece(log, piece, entry);
 }

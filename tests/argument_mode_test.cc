@@ -35,7 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kRunLimit = std::chrono::seconds(60);
 /// For the runs that pipe hundreds of MiB through the program.
 constexpr auto kLongRunLimit = std::chrono::seconds(280);
 
@@ -60,12 +59,6 @@ enum class LogAt {
 };
 
 enum class Only { kAny, kPosix, kWindows };
-
-enum class Output {
-  kFile,    ///< standard output is a file, read back afterwards
-  kFull,    ///< standard output is /dev/full: every write fails, as on a full disk
-  kClosed,  ///< standard output is closed
-};
 
 struct ArgCase {
   const char* name;
@@ -745,12 +738,6 @@ class PipeWriter {
   std::string error_;
 };
 
-struct Outcome {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
-
 class ArgumentModeRun : public ::testing::TestWithParam<ArgCase> {};
 
 TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
@@ -798,15 +785,10 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
   fs::path out_path = root.path() / "stdout";
   if (c.output == Output::kFull) out_path = "/dev/full";
   if (c.output == Output::kClosed) out_path.clear();
-  const char* inherited = std::getenv("GAP_REPORT_KERNEL");
-  const std::optional<std::string> kernel_before =
-      inherited ? std::optional<std::string>(inherited) : std::nullopt;
-  if (!c.kernel.empty()) setenv("GAP_REPORT_KERNEL", c.kernel.c_str(), 1);
-  pid_t pid = start_program(command, work, input, out_path, root.path() / "stderr");
-  if (kernel_before) {
-    setenv("GAP_REPORT_KERNEL", kernel_before->c_str(), 1);
-  } else {
-    unsetenv("GAP_REPORT_KERNEL");
+  pid_t pid;
+  {
+    KernelEnvironment kernel(c.kernel);
+    pid = start_program(command, work, input, out_path, root.path() / "stderr");
   }
   Outcome run;
   run.status = wait_for_exit(pid, kRunLimit);
