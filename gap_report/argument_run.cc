@@ -155,20 +155,7 @@ class LogsRun {
   /// Scans one log with the outputs and observers the command line asks for.
   bool scan(const DayLog& log, LogReader* reader, ScanState* state) {
     DaySummary day;
-    std::optional<SummaryObserver> summary;
-    std::optional<TimelineObserver> timeline;
-    if (line_.summary || days_page_) summary.emplace(&day, &log, carry_);
-    if (line_.html_path) timeline.emplace(&timeline_.emplace());
-    std::optional<BothObservers> both;
-    ScanObserver* observer = nullptr;
-    if (summary && timeline) {
-      observer = &both.emplace(&*summary, &*timeline);
-    } else if (summary) {
-      observer = &*summary;
-    } else if (timeline) {
-      observer = &*timeline;
-    }
-
+    ScanObserver* observer = start_observers(log, &day);
     bool complete;
     if (line_.summary) {
       NoSilenceOutput none;
@@ -189,6 +176,21 @@ class LogsRun {
     total_.add(day);
     if (days_page_) add_to_page(log, day, complete);
     return complete;
+  }
+
+  /// The observer of a day's scan into `day` and the day's timeline: the
+  /// summary's, the timeline's, both, or none, for a scan as fast as ever.
+  ScanObserver* start_observers(const DayLog& log, DaySummary* day) {
+    summary_observer_.reset();
+    timeline_observer_.reset();
+    both_observers_.reset();
+    if (line_.summary || days_page_) summary_observer_.emplace(day, &log, carry_);
+    if (line_.html_path) timeline_observer_.emplace(&timeline_.emplace());
+    if (summary_observer_ && timeline_observer_)
+      return &both_observers_.emplace(&*summary_observer_, &*timeline_observer_);
+    if (summary_observer_) return &*summary_observer_;
+    if (timeline_observer_) return &*timeline_observer_;
+    return nullptr;
   }
 
   void add_to_page(const DayLog& log, const DaySummary& day, bool complete) {
@@ -228,6 +230,9 @@ class LogsRun {
   DaySummary total_{0};
   std::optional<DayTimeline> timeline_;
   std::optional<DaysPage> days_page_;
+  std::optional<SummaryObserver> summary_observer_;
+  std::optional<TimelineObserver> timeline_observer_;
+  std::optional<BothObservers> both_observers_;
   bool read_error_ = false;
   int status_ = kExitLogRead;
 };

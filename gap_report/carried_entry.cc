@@ -12,7 +12,7 @@ bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
   }
   const bool held_time = piece->whole ? parse_piece_bytewise(piece->text, &entry_)
                                       : parse_long_piece(log, piece, &entry_);
-  stamp_ms_ = compute_stamp(entry_);
+  stamp_ms_ = stamp_of(entry_);
   if (held_time) {
     last_held_stamp_ms_ = stamp_ms_;
     held_time_ = true;

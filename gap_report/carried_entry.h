@@ -26,6 +26,8 @@ class CarriedEntry {
  public:
   /// The entry.
   const LogEntry& get() const { return entry_; }
+  /// The entry's time of day in milliseconds (stamp_of()), kept as it changes.
+  int32_t stamp_ms() const { return stamp_ms_; }
   /// The first bytes (at most kKeptLineStart) of the last line that was not
   /// whole.
   std::string_view long_line_start() const {
@@ -42,22 +44,18 @@ class CarriedEntry {
   /// the words but the event word keep what they held.
   void take_usual_line(const unsigned char* line, uint64_t blanks, const UsualLine& usual,
                        const kernels::TimeOfDay& time, int32_t stamp_ms, bool all_words = true) {
-    set_time(time, &entry_);
+    ::take_usual_line(line, blanks, usual, time, &entry_, all_words);
     stamp_ms_ = stamp_ms;
     last_held_stamp_ms_ = stamp_ms;
     held_time_ = true;
-    put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry_.tail_word_2);
-    if (all_words) take_other_words(line, blanks, &entry_);
   }
   /// Updates the entry from a line of any other shape, reading a line that
   /// is not whole to its end. True when the line supplied the whole time.
   bool take_other_line(LogReader* log, Piece* piece);
 
  private:
-  friend int32_t compute_stamp(const CarriedEntry& entry);
-
   LogEntry entry_;
-  int32_t stamp_ms_ = 0;  ///< compute_stamp(entry_), kept as the time changes.
+  int32_t stamp_ms_ = 0;  ///< stamp_of(entry_), kept as the time changes.
   int32_t last_held_stamp_ms_ = 0;
   bool held_time_ = false;
   // In an array of its own: an entry that owned memory would cost the scan's
@@ -65,10 +63,5 @@ class CarriedEntry {
   char long_line_start_[kKeptLineStart];
   size_t long_line_start_size_ = 0;
 };
-
-/// The entry's time of day in milliseconds.
-inline int32_t compute_stamp(const CarriedEntry& entry) {
-  return entry.stamp_ms_;
-}
 
 #endif  // GAP_REPORT_CARRIED_ENTRY_H_

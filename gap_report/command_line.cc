@@ -342,12 +342,16 @@ bool take_range(const Request& request, std::string* error) {
   return true;
 }
 
-/// The arguments that are not options: DAY... THRESHOLD, or THRESHOLD alone
-/// where --log or --from/--to names the logs.
-bool take_arguments(const std::vector<std::string_view>& positional, const Request& request,
-                    std::string* error) {
-  CommandLine* line = request.line;
-  const bool with_days = request.log_paths.empty() && !request.from_day && !request.to_day;
+/// Whether the arguments are DAY... THRESHOLD, not THRESHOLD alone after
+/// --log or --from/--to.
+bool names_days(const Request& request) {
+  return request.log_paths.empty() && !request.from_day && !request.to_day;
+}
+
+/// Refuses too few or too many arguments for the form the options chose.
+bool check_argument_count(const std::vector<std::string_view>& positional, const Request& request,
+                          std::string* error) {
+  const bool with_days = names_days(request);
   const std::string form = !request.log_paths.empty() ? "--log FILE THRESHOLD"
                            : with_days                ? "DAY THRESHOLD"
                                                       : "--from DAY --to DAY THRESHOLD";
@@ -365,6 +369,15 @@ bool take_arguments(const std::vector<std::string_view>& positional, const Reque
     *error = "options --from and --to name days, --log files: one of them names the logs";
     return false;
   }
+  return true;
+}
+
+/// The arguments that are not options: DAY... THRESHOLD, or THRESHOLD alone
+/// where --log or --from/--to names the logs.
+bool take_arguments(const std::vector<std::string_view>& positional, const Request& request,
+                    std::string* error) {
+  if (!check_argument_count(positional, request, error)) return false;
+  CommandLine* line = request.line;
   for (size_t i = 0; i + 1 < positional.size(); ++i) {
     if (!is_acceptable_day_code(positional[i])) {
       *error = "DAY " + quoted(positional[i]) + " is refused: " + std::string(kDayAllowed);
@@ -377,7 +390,7 @@ bool take_arguments(const std::vector<std::string_view>& positional, const Reque
     *error = "THRESHOLD " + quoted(threshold) + " is refused: " + std::string(kThresholdAllowed);
     return false;
   }
-  if (!with_days && request.log_paths.empty()) return take_range(request, error);
+  if (!names_days(request) && request.log_paths.empty()) return take_range(request, error);
   for (const std::string& path : request.log_paths)
     line->logs.push_back(DayLog::of_file(path));
   return true;

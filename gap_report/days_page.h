@@ -55,13 +55,21 @@ class DaysPage {
     std::string day;
     Silence silence;
     int64_t gap_ms;
+    uint64_t order;  ///< how many were listed before it
   };
+  /// Whether `a` is listed before `b`: longer, or as long and earlier. The
+  /// heap of the listed ones has the one that ranks last on top.
+  static bool ranks_before(const Listed& a, const Listed& b) {
+    return a.gap_ms != b.gap_ms ? a.gap_ms > b.gap_ms : a.order < b.order;
+  }
   void write(const std::string& text);
   void start_row(const DayLog& log);
   void add_silences(const DayLog& log, const DayTimeline& timeline,
                     const SilenceAcrossMidnight* across);
   void list(const std::string& day, const Silence& silence, int64_t gap_ms);
   void end_pending_row();
+  /// The table of the longest silences of all the days.
+  void write_listed();
 
   std::FILE* file_;
   bool failed_;
@@ -72,6 +80,7 @@ class DaysPage {
   /// The longest silences so far, a heap whose top is the first to go.
   std::vector<Listed> listed_;
   uint64_t left_out_ = 0;
+  uint64_t seen_ = 0;
 };
 
 #endif  // GAP_REPORT_DAYS_PAGE_H_

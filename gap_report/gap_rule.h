@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "log_entry.h"
+#include "milliseconds.h"
 
 /// Whether a line follows a silence longer than the threshold: its stamp is
 /// more than the threshold after the one before, there was one before (a
@@ -19,7 +20,7 @@ class GapRule {
  public:
   explicit GapRule(float threshold_seconds)
       // Exact: a float times 1000 always fits a double.
-      : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * 1000.0)) {}
+      : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * kMsPerSecond)) {}
 
   /// Whether the line parsed into `entry`, stamped `stamp_ms`, is reported
   /// after a line stamped `previous_stamp_ms`.
@@ -40,7 +41,7 @@ class GapRule {
   }
 
   /// Whether the entry is one of the equipment's start events.
-  static bool is_start_event(const LogEntry& entry) { return entry.tail_word_2 == "START"; }
+  static bool is_start_event(const LogEntry& entry) { return entry.event_word == "START"; }
 
  private:
   /// The largest gap in whole milliseconds that is not above `threshold_ms`.

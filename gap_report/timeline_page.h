@@ -14,6 +14,7 @@
 #include <string_view>
 
 class DayTimeline;
+struct Silence;
 
 /// What the page says of the run that it pictures.
 struct PageHeading {
@@ -54,6 +55,10 @@ const char* page_style();
 
 /// Appends a coordinate of a drawing to a tenth of a unit, as "%.1f" writes it.
 void append_coordinate(double number, std::string* out);
+
+/// The line that ended a silence, as text of a page, with a mark where it
+/// was cut.
+std::string shown_line(const Silence& silence);
 
 /// A count with its thousands set apart: 20,812,345.
 std::string grouped(uint64_t number);
