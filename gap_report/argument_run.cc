@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "check_output.h"
 #include "command_line.h"
 #include "day_log.h"
 #include "day_outputs.h"
@@ -16,6 +17,7 @@
 #include "gap_prefix_report.h"
 #include "gap_rule.h"
 #include "kernels.h"
+#include "log_input.h"
 #include "log_reader.h"
 #include "log_scan.h"
 #include "messages.h"
@@ -29,6 +31,7 @@
 #include "text_report.h"
 #include "timeline_observer.h"
 #include "timeline_page.h"
+#include "watch_run.h"
 
 namespace {
 
@@ -57,31 +60,6 @@ void refuse(std::string_view error) {
 std::string shown_path(const DayLog& log) {
   return log.path == kStandardInputPath ? "standard input" : log.path;
 }
-
-/// Where a log's bytes come from: its file, or standard input read as a stream.
-class OpenLog {
- public:
-  /// Opens `log`; false when it cannot be opened.
-  bool open(const DayLog& log) {
-    if (log.path == kStandardInputPath) {
-      source_ = &stream_;
-      return true;
-    }
-    file_.emplace();
-    source_ = &*file_;
-    return file_->open(log.path);
-  }
-  LogSource* source() { return source_; }
-  /// Whether `path` names the open log's file.
-  bool is_same_file(const std::string& path) const { return file_ && file_->is_same_file(path); }
-
- private:
-  std::optional<LogFile> file_;
-  StandardInput standard_input_;
-  TempFileSpool spool_;
-  StreamSource stream_{&standard_input_, &spool_};
-  LogSource* source_ = nullptr;
-};
 
 /// Whether the page of --html would replace one of the logs being read.
 bool page_replaces_a_log(const CommandLine& line) {
@@ -151,6 +129,7 @@ class LogsRun {
 
   void read_log(const DayLog& log) {
     OpenLog open;
+    open.hand_on_before_waiting(report_);
     if (!open.open(log)) {
       if (days_page_) days_page_->add_unread_day(log, nullptr, false);
       say(log, kCannotOpen);
@@ -171,12 +150,8 @@ class LogsRun {
       status_ = kExitFailed;
       read_error_ = true;
       carry_ = MidnightCarry();
-    } else if (state.entry.held_time() && state.entry.last_held_stamp_ms() != 0) {
-      carry_ = MidnightCarry(state.entry.last_held_stamp_ms(), 1);
-    } else if (state.entry.held_time()) {
-      carry_ = MidnightCarry();  // a midnight stamp: no line after it is reported
     } else {
-      carry_ = carry_.through_empty_day();
+      carry_ = carry_.after_day(state.entry);
     }
   }
 
@@ -316,10 +291,16 @@ int run_with_arguments(const std::vector<std::string>& args) {
   const bool slash_help = slash_asks_for_help();
   if (!parse_command_line(args, slash_help, &line, &error)) {
     refuse(error);
-    return kExitUsageError;
+    if (!asks_for_check(args)) return kExitUsageError;
+    // A monitoring system reads the check's line and status.
+    const std::string answer = unknown_check_line(error);
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    return kCheckUnknown;
   }
   if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
   if (line.action == CommandLine::Action::kVersion)
     return write_text(version_text(kernels::active_kernel_name()));
+  if (line.watch) return run_watch(line);
+  if (line.check) return run_check(line);
   return report_logs(line);
 }

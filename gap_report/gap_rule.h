@@ -29,6 +29,11 @@ class GapRule {
            !is_start_event(entry);
   }
 
+  /// Whether a silence of `gap_ms` is above the threshold.
+  bool is_above(int64_t gap_ms) const { return gap_ms > quiet_ms_; }
+  /// The longest silence that is not.
+  int64_t largest_quiet_ms() const { return quiet_ms_; }
+
   /// The silence between two stamps, in 32 bits that wrap around.
   static int32_t gap_ms(int32_t previous_stamp_ms, int32_t stamp_ms) {
     return static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "carried_entry.h"
+
 /// What one day's scan hands on to the next day's.
 class MidnightCarry {
  public:
@@ -27,6 +29,16 @@ class MidnightCarry {
   /// The carry one more day on, through a log that held no time.
   MidnightCarry through_empty_day() const {
     return active_ ? MidnightCarry(start_ms_, days_ + 1) : MidnightCarry();
+  }
+
+  /// The carry after a day scanned to its end, whose carried entry is
+  /// `entry`: from its last stamp that held a time; none after a midnight
+  /// stamp, from which no line is measured; this one a day on through a log
+  /// that held no time.
+  MidnightCarry after_day(const CarriedEntry& entry) const {
+    if (!entry.held_time()) return through_empty_day();
+    if (entry.last_held_stamp_ms() == 0) return MidnightCarry();
+    return MidnightCarry(entry.last_held_stamp_ms(), 1);
   }
 
   /// The stamp the next day's scan measures its first line from: the start,
