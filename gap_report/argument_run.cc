@@ -139,10 +139,7 @@ class LogsRun {
     }
     LogReader reader(open.source());
     ScanState state;
-    if (carry_.active()) {
-      state.previous_stamp_ms = carry_.scan_previous_ms();
-      state.entry.start_from(state.previous_stamp_ms);
-    }
+    carry_.start_scan(&state);
     const bool complete = scan(log, &reader, &state);
     if (report_->failed()) return;
     if (!complete) {
