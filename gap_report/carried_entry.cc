@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "milliseconds.h"
+
 bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
   if (!piece->whole) {
     long_line_start_size_ = std::min(piece->text.size(), kKeptLineStart);
@@ -21,9 +23,6 @@ bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
 }
 
 void CarriedEntry::start_from(int32_t stamp_ms) {
-  constexpr int32_t kMsPerHour = 60 * 60 * 1000;
-  constexpr int32_t kMsPerMinute = 60 * 1000;
-  constexpr int32_t kMsPerSecond = 1000;
   // The hour rounded down, so that the rest lies within the hour.
   const int32_t hour = stamp_ms >= 0 ? stamp_ms / kMsPerHour : -((-stamp_ms - 1) / kMsPerHour) - 1;
   const int32_t rest = stamp_ms - hour * kMsPerHour;
@@ -32,7 +31,7 @@ void CarriedEntry::start_from(int32_t stamp_ms) {
   entry_.minute = rest / kMsPerMinute;
   entry_.second = rest / kMsPerSecond % 60;
   entry_.millisecond = rest % kMsPerSecond;
-  stamp_ms_ = compute_stamp(entry_);
+  stamp_ms_ = stamp_of(entry_);
   last_held_stamp_ms_ = 0;
   held_time_ = false;
 }

@@ -99,15 +99,15 @@ TEST(CarriedEntry, StartsFromATimeCarriedAcrossMidnight) {
     Piece piece;
     CarriedEntry entry;
     entry.start_from(carried);
-    EXPECT_EQ(compute_stamp(entry), carried);
+    EXPECT_EQ(entry.stamp_ms(), carried);
     EXPECT_FALSE(entry.held_time());
     ASSERT_TRUE(read_piece(&reader, &piece));
     parse_piece(&reader, &piece, &entry);
-    EXPECT_EQ(compute_stamp(entry), stamp_ms);
+    EXPECT_EQ(entry.stamp_ms(), stamp_ms);
   }
   CarriedEntry later;
   later.start_from(90000000);  // a stamp past the day, 25:00:00'000
-  EXPECT_EQ(compute_stamp(later), 90000000);
+  EXPECT_EQ(later.stamp_ms(), 90000000);
 }
 
 }  // namespace
