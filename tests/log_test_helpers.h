@@ -6,8 +6,10 @@
 #ifndef GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
 #define GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "log_entry.h"
 #include "log_reader.h"
 #include "memory_source.h"
+#include "unit_table.h"
 #include "usual_line.h"
 
 /// All fields of an entry, '|' between them.
@@ -39,6 +42,14 @@ inline LogEntry earlier_entry() {
 template <size_t N>
 std::string bytes(const char (&text)[N]) {
   return std::string(text, N - 1);
+}
+
+/// The unit word `text` names, cut as the parser cuts it.
+inline UnitWord unit_word(std::string_view text) {
+  UnitWord word;
+  std::memcpy(word.bytes, text.data(), std::min(text.size(), sizeof(word.bytes)));
+  word.size = static_cast<uint8_t>(std::min<size_t>(text.size(), 7));
+  return word;
 }
 
 /// Every line of `log` as the reader gives it, read through a buffer of
