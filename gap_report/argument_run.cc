@@ -9,10 +9,12 @@
 #include "command_line.h"
 #include "day_timeline.h"
 #include "dialogue.h"
+#include "gap_format.h"
 #include "gap_report.h"
 #include "kernels.h"
 #include "log_reader.h"
 #include "messages.h"
+#include "per_unit_rule.h"
 #include "platform.h"
 #include "report_buffer.h"
 #include "stream_source.h"
@@ -35,6 +37,25 @@ int write_text(const std::string& text) {
   if (write_to_stdout(text) && finish_stdout()) return kExitLogRead;
   std::fputs(kCannotWrite, stderr);
   return kExitFailed;
+}
+
+/// What --per-unit says on standard error after the report: that the table
+/// of units overflowed, and, when the whole log was read, each unit silent
+/// to its end.
+std::string per_unit_notes(const PerUnitRule& units, bool complete) {
+  std::string notes;
+  if (units.units().overflowed()) {
+    notes += "gap_report: more than " + std::to_string(UnitTable::kMaxUnits) +
+             " units in the log; the units after them are measured together as one, " +
+             std::string(UnitTable::kOtherUnitsName) + "\n";
+  }
+  if (!complete) return notes;
+  for (const SilenceToEnd& silence : units.silences_to_end(units.last_stamp_ms())) {
+    notes += "gap_report: unit " + std::string(shown_unit_name(units.units().name(silence.unit))) +
+             " silent since " + format_stamp(silence.start_ms) + ", " +
+             format_gap(silence.length_ms()) + " to the end of the log\n";
+  }
+  return notes;
 }
 
 }  // namespace
@@ -75,13 +96,18 @@ int run_with_arguments(const std::vector<std::string>& args) {
   options.show_gap = line.show_gap;
   // Without --html the scan tells nothing and runs as fast as ever.
   std::optional<DayTimeline> timeline;
+  if (line.html_path) timeline.emplace();
+  std::optional<PerUnitRule> units;
+  if (line.per_unit) units.emplace(line.threshold_seconds);
   bool complete;
   bool report_written;
   {
     RawStdout raw_stdout;
     ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
-    if (line.html_path) {
-      timeline.emplace();
+    if (units) {
+      complete =
+          scan_log_per_unit(&log, &*units, &report, options, timeline ? &*timeline : nullptr);
+    } else if (timeline) {
       complete = scan_log(&log, line.threshold_seconds, &report, options, &*timeline);
     } else {
       complete = scan_log(&log, line.threshold_seconds, &report, options);
@@ -93,6 +119,7 @@ int run_with_arguments(const std::vector<std::string>& args) {
     std::fputs(kCannotWrite, stderr);
     return kExitFailed;
   }
+  if (units) std::fputs(per_unit_notes(*units, complete).c_str(), stderr);
   int status = kExitLogRead;
   if (!complete) {
     std::fputs(kCannotRead, stderr);

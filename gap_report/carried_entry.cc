@@ -5,8 +5,15 @@
 #include "kernels.h"
 
 bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
+  // A size no word has, to see whether the line put a word after its time.
+  constexpr uint8_t kNoWordTaken = 0xFF;
+  const uint8_t unit_word_size = entry_.tail_word_1.size;
+  entry_.tail_word_1.size = kNoWordTaken;
   const bool held_time = piece->whole ? parse_piece_bytewise(piece->text, &entry_)
                                       : parse_long_piece(log, piece, &entry_);
+  const bool no_word_taken = entry_.tail_word_1.size == kNoWordTaken;
+  if (no_word_taken) entry_.tail_word_1.size = unit_word_size;
+  time_without_unit_word_ = held_time && no_word_taken;
   stamp_ms_ = compute_stamp(entry_);
   return held_time;
 }

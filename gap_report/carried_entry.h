@@ -13,6 +13,7 @@
 #include "kernels-common.h"
 #include "log_entry.h"
 #include "log_reader.h"
+#include "unit_table.h"
 #include "usual_line.h"
 
 /// The entry carried through a scan of the log, with the stamp of its time.
@@ -37,11 +38,26 @@ class CarriedEntry {
   /// is not whole to its end. True when the line supplied the whole time.
   bool take_other_line(LogReader* log, Piece* piece);
 
+  /// The unit word of the line parsed last, which held the whole time:
+  /// tail_word_1, or "" when no word followed the time (the entry keeps an
+  /// earlier line's word then). Asked once for each such line: what a line of
+  /// another shape left is cleared here, as a line of the usual shape, which
+  /// always has the word, does not touch it.
+  const UnitWord& take_unit_word() {
+    if (!time_without_unit_word_) return entry_.tail_word_1;
+    time_without_unit_word_ = false;
+    static constexpr UnitWord kNoWord{};
+    return kNoWord;
+  }
+
  private:
   friend int32_t compute_stamp(const CarriedEntry& entry);
 
   LogEntry entry_;
   int32_t stamp_ms_ = 0;  ///< compute_stamp(entry_), kept as the time changes.
+  /// take_other_line() took a line that held the whole time and no word
+  /// after it.
+  bool time_without_unit_word_ = false;
 };
 
 /// Updates `entry` from `piece`, reading a line that is not whole to its end.

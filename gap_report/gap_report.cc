@@ -29,6 +29,11 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
                                                         timeline);
 }
 
+bool scan_log_per_unit(LogReader* log, PerUnitRule* units, ReportBuffer* report,
+                       const ScanOptions& options, DayTimeline* timeline) {
+  return kernels::active_kernel().scan_log_per_unit(log, units, report, options, timeline);
+}
+
 int run_gap_report() {
   kernels::active_kernel();  // chosen before anything is asked
   StdioConsole console;

@@ -12,6 +12,7 @@
 class LogReader;
 class ReportBuffer;
 class DayTimeline;
+class PerUnitRule;
 struct Piece;
 
 /// What a scan tells, line by line, besides the report: nothing, for the
@@ -46,6 +47,12 @@ bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
 /// (TimelineObserver).
 bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
               const ScanOptions& options, DayTimeline* timeline);
+
+/// The same for each unit on its own (--per-unit): a line is measured from
+/// its unit's line before, which `units` keeps, with its threshold; the day's
+/// timeline is gathered into `timeline` unless it is null.
+bool scan_log_per_unit(LogReader* log, PerUnitRule* units, ReportBuffer* report,
+                       const ScanOptions& options, DayTimeline* timeline = nullptr);
 
 /// The program: the dialogue, the scan and the pause. Always returns 0. When
 /// the dialogue or the report cannot be written, it says so on standard error

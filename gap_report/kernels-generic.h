@@ -20,6 +20,7 @@
 #include "kernels.h"
 #include "log_entry.h"
 #include "log_reader.h"
+#include "per_unit_rule.h"
 #include "report_buffer.h"
 #include "timeline_observer.h"
 #include "usual_line.h"

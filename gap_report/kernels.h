@@ -26,6 +26,7 @@ class CarriedEntry;
 class LogReader;
 class ReportBuffer;
 class DayTimeline;
+class PerUnitRule;
 struct LogEntry;
 struct ScanOptions;
 struct Piece;
@@ -66,6 +67,10 @@ struct Kernel {
   /// scan_log() (gap_report.h) for the day's timeline.
   bool (*scan_log_for_timeline)(LogReader* log, float threshold_seconds, ReportBuffer* report,
                                 const ScanOptions& options, DayTimeline* timeline);
+  /// scan_log() (gap_report.h) for --per-unit, with the day's timeline or
+  /// without it (null).
+  bool (*scan_log_per_unit)(LogReader* log, PerUnitRule* units, ReportBuffer* report,
+                            const ScanOptions& options, DayTimeline* timeline);
 };
 
 /// Every kernel, the fastest first; the last needs nothing.

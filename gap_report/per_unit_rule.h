@@ -71,6 +71,10 @@ class PerUnitRule {
 
   /// The unit of the line taken last.
   uint32_t unit() const { return unit_; }
+  /// The stamp of the line taken last; 0 before the first.
+  int32_t last_stamp_ms() const {
+    return unit_ == kNoLineYet ? 0 : records_[unit_].previous_stamp_ms;
+  }
   const UnitTable& units() const { return units_; }
   /// The record of unit `number`.
   const UnitRecord& record(uint32_t number) const { return records_[number]; }

@@ -101,6 +101,30 @@ std::vector<ArgCase> cases() {
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
   const std::string huge = "EQP 10:05:00'000 MOTOR RUN OK " + filler(1100 * 1024);
+  // Three units at threshold 30, the whole log never silent for more than
+  // 30 s: VALVE goes quiet while the others talk, then never comes back;
+  // SENSOR's long silence ends in a start event, its next one is reported;
+  // a note without a time keeps VALVE's time and unit, so ends nothing.
+  const std::string units_log =
+      unit_ev("08:00:00'000", "MOTOR") + unit_ev("08:00:05'000", "SENSOR") +
+      unit_ev("08:00:10'000", "VALVE") + unit_ev("08:00:20'000", "MOTOR") +
+      unit_ev("08:00:40'000", "MOTOR") + unit_ev("08:00:50'000", "VALVE") +
+      "shift change, no time\n" + unit_ev("08:01:00'000", "MOTOR") +
+      unit_ev("08:01:10'000", "SENSOR", "START") + unit_ev("08:01:20'000", "MOTOR") +
+      unit_ev("08:01:30'000", "SENSOR") + unit_ev("08:01:50'000", "MOTOR") +
+      unit_ev("08:02:05'000", "SENSOR", "LATE") + unit_ev("08:02:10'000", "MOTOR");
+  const std::string units_report =
+      unit_ev("08:00:50'000", "VALVE") + unit_ev("08:02:05'000", "SENSOR", "LATE");
+  const std::string valve_to_end =
+      "gap_report: unit VALVE silent since 08:00:50'000, +1m20.000s to the end of the log\n";
+  // 4,098 units speak at 10:00, and the first 4,096 again 30 s later; the
+  // last two, beyond the 4,096 told apart, are measured as one.
+  std::string many_units;
+  for (int i = 0; i < 4098; ++i)
+    many_units += unit_ev("10:00:00'000", "U" + std::to_string(i));
+  for (int i = 0; i < 4096; ++i)
+    many_units += unit_ev("10:00:30'000", "U" + std::to_string(i));
+  many_units += unit_ev("10:00:40'000", "U4097");
 
   return {
       // The report, as the dialogue writes it for the same answers.
@@ -153,6 +177,64 @@ std::vector<ArgCase> cases() {
        {"--gap", "261221", "30"},
        ev("10:00:00'000") + huge + "\r\n" + ev("10:06:00'000"),
        "+5m00.000s\t" + huge + "\n" + "+1m00.000s\t" + ev("10:06:00'000")},
+
+      // --per-unit: each unit from its own line before.
+      {"PerUnit", {"--per-unit", "261221", "30"}, units_log, units_report, 0, valve_to_end},
+      {"PerUnitIsNotThePlainRule", {"261221", "30"}, units_log, ""},
+      {"PerUnitWithGaps",
+       {"--gap", "--per-unit", "261221", "30"},
+       units_log,
+       "+40.000s\t" + unit_ev("08:00:50'000", "VALVE") + "+35.000s\t" +
+           unit_ev("08:02:05'000", "SENSOR", "LATE"),
+       0,
+       valve_to_end},
+      {"PerUnitFromAPipe",
+       {"--log", "-", "--per-unit", "30"},
+       units_log,
+       units_report,
+       0,
+       valve_to_end,
+       LogAt::kPipe},
+      {"PerUnitLongWordsCutAndNoWord",
+       {"--per-unit", "--gap", "261221", "30"},
+       unit_ev("08:00:00'000", "PRESSURE1") + unit_ev("08:00:20'000", "MOTOR") +
+           "EQP 08:00:21'000\n" + unit_ev("08:00:40'000", "PRESSURE2") + "EQP 08:00:41'000\n" +
+           "EQP 08:00:42'000  \t\n" + unit_ev("08:00:59'000", "MOTOR"),
+       "+40.000s\t" + unit_ev("08:00:40'000", "PRESSURE2") + "+39.000s\t" +
+           unit_ev("08:00:59'000", "MOTOR"),
+       0,
+       ""},
+      {"PerUnitNoneSilentToTheEnd",
+       {"--per-unit", "261221", "30"},
+       unit_ev("08:00:00'000", "MOTOR") + "EQP 08:00:01'000\n" + unit_ev("08:00:40'000", "MOTOR"),
+       unit_ev("08:00:40'000", "MOTOR"),
+       0,
+       "gap_report: unit (none) silent since 08:00:01'000, +39.000s to the end of the log\n"},
+      {"PerUnitOverALongLine",
+       {"--per-unit", "--gap", "261221", "30"},
+       unit_ev("10:00:00'000", "VALVE") + ev("10:00:00'000") + huge + "\n" +
+           unit_ev("10:05:30'000", "VALVE"),
+       "+5m00.000s\t" + huge + "\n" + "+5m30.000s\t" + unit_ev("10:05:30'000", "VALVE"),
+       0,
+       ""},
+      {"PerUnitBeyond4096Units",
+       {"--per-unit", "--gap", "261221", "30"},
+       many_units,
+       "+40.000s\t" + unit_ev("10:00:40'000", "U4097"),
+       0,
+       "gap_report: more than 4096 units in the log; the units after them are measured together "
+       "as one, (other units)\n"},
+      {"PerUnitPage",
+       {"--per-unit", "--html", "page.html", "261221", "30"},
+       units_log,
+       units_report,
+       0,
+       valve_to_end,
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {"<td id=\"silence-count\">2</td>",
+        "<td class=\"length\">+40.000s</td><td class=\"number\">6</td>"}},
 
       // --log: another file, or standard input.
       {"LogFile", {"--log", "logs/old.log", "30"}, log30, report30, 0, "", LogAt::kNamedFile},
@@ -322,8 +404,8 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("unknown option '--threshold'; the options are --log FILE, --gap, --html FILE, "
-             "--help, --version")},
+       usage("unknown option '--threshold'; the options are --log FILE, --gap, --per-unit, "
+             "--html FILE, --help, --version")},
       {"PageTwice",
        {"--html", "a.html", "--html", "b.html", "261221", "30"},
        log30,
