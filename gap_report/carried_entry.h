@@ -38,16 +38,12 @@ class CarriedEntry {
   /// is not whole to its end. True when the line supplied the whole time.
   bool take_other_line(LogReader* log, Piece* piece);
 
-  /// The unit word of the line parsed last, which held the whole time:
-  /// tail_word_1, or "" when no word followed the time (the entry keeps an
-  /// earlier line's word then). Asked once for each such line: what a line of
-  /// another shape left is cleared here, as a line of the usual shape, which
-  /// always has the word, does not touch it.
-  const UnitWord& take_unit_word() {
-    if (!time_without_unit_word_) return entry_.tail_word_1;
-    time_without_unit_word_ = false;
-    static constexpr UnitWord kNoWord{};
-    return kNoWord;
+  /// The key (UnitTable::key_of()) of the unit of a line that held the
+  /// whole time, right after take_other_line() took it: that of tail_word_1,
+  /// or of "" when no word followed the time (the entry keeps an earlier
+  /// line's word then).
+  uint64_t other_line_unit_key() const {
+    return UnitTable::key_of(time_without_unit_word_ ? UnitWord() : entry_.tail_word_1);
   }
 
  private:

@@ -47,11 +47,15 @@ class PerUnitRule {
  public:
   explicit PerUnitRule(float threshold_seconds);
 
-  /// Takes a line that held the whole time, of unit `word`, and returns the
-  /// stamp of that unit's line before it (0: none).
-  int32_t take_timed_line(const UnitWord& word, int32_t stamp_ms) {
-    unit_ = units_.number_of(word);
+  /// Takes a line that held the whole time, of the unit whose key is
+  /// `unit_key` (UnitTable::key_of()), and returns the stamp of that unit's
+  /// line before it (0: none).
+  int32_t take_timed_line(uint64_t unit_key, int32_t stamp_ms) {
+    unit_ = units_.number_of_key(unit_key);
     return take_line(stamp_ms);
+  }
+  int32_t take_timed_line(const UnitWord& word, int32_t stamp_ms) {
+    return take_timed_line(UnitTable::key_of(word), stamp_ms);
   }
   /// Takes a line that held no whole time: of the line before's unit, or of
   /// the unit "" at the log's start. Returns as take_timed_line() does.

@@ -33,16 +33,37 @@ class UnitTable {
   /// How the units beyond the first kMaxUnits are named together: longer than
   /// any unit word, so that no unit's own name can read as it.
   static constexpr std::string_view kOtherUnitsName = "(other units)";
+  /// The bytes a unit word keeps.
+  static constexpr unsigned kUnitWordBytes = sizeof(UnitWord::bytes);
 
   UnitTable();
 
-  /// The number of `word`'s unit, given it now when it is new.
-  uint32_t number_of(const UnitWord& word) {
-    const uint64_t key = key_of(word);
+  /// The number of the unit whose key is `key` (key_of()), given it now
+  /// when it is new.
+  uint32_t number_of_key(uint64_t key) {
     for (uint32_t slot = slot_of(key);; slot = (slot + 1) & (kSlots - 1)) {
       if (slots_[slot].key == key) return slots_[slot].number;
       if (slots_[slot].key == 0) return add(key, slot);
     }
+  }
+  /// The number of `word`'s unit, given it now when it is new.
+  uint32_t number_of(const UnitWord& word) { return number_of_key(key_of(word)); }
+
+  /// The key of the word of `size` bytes at `at`, cut as a unit word is: its
+  /// bytes and size in 64 bits, bit 63 set so that no key is 0. The bytes
+  /// sit below the size byte; those past the size are cleared. 8 bytes from
+  /// `at` on are loaded.
+  static uint64_t key_of_bytes(const unsigned char* at, unsigned size) {
+    const unsigned kept = size < kUnitWordBytes ? size : kUnitWordBytes;
+    uint64_t bits;
+    std::memcpy(&bits, at, sizeof(bits));
+    const uint64_t kept_bytes = (uint64_t{1} << (8 * kept)) - 1;
+    return (bits & kept_bytes) | uint64_t{kept} << 56 | uint64_t{1} << 63;
+  }
+  /// The key of a unit word, whatever the bytes past its size.
+  static uint64_t key_of(const UnitWord& word) {
+    static_assert(sizeof(UnitWord) == 8, "a unit word and its size are loaded at once");
+    return key_of_bytes(reinterpret_cast<const unsigned char*>(&word), word.size);
   }
 
   /// The units told apart, not counting kOtherUnits.
@@ -64,17 +85,6 @@ class UnitTable {
     uint32_t number = 0;
   };
 
-  /// The word's bytes and size in 64 bits, bit 63 set so that no key is 0:
-  /// the word's bytes sit below its size byte, and the bytes past its size,
-  /// which a whole-word move leaves as they were, are cleared.
-  static uint64_t key_of(const UnitWord& word) {
-    static_assert(sizeof(UnitWord) == 8 && offsetof(UnitWord, size) == 7,
-                  "a unit word is its 7 bytes and its size");
-    uint64_t bits;
-    std::memcpy(&bits, &word, sizeof(bits));
-    const uint64_t kept_bytes = (uint64_t{1} << (8 * word.size)) - 1;  // size <= 7
-    return (bits & (kept_bytes | uint64_t{0xFF} << 56)) | uint64_t{1} << 63;
-  }
   static uint32_t slot_of(uint64_t key) {
     return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
   }
