@@ -42,12 +42,15 @@
 #include "day_timeline.h"
 #include "fuzz_check.h"
 #include "gap_format.h"
-#include "gap_report.h"
+#include "gap_prefix_report.h"
+#include "gap_rule.h"
 #include "kernels.h"
 #include "log_reader.h"
-#include "per_unit_rule.h"
+#include "log_scan.h"
+#include "per_unit_state.h"
 #include "report_buffer.h"
 #include "stream_source.h"
+#include "text_report.h"
 #include "timeline_observer.h"
 #include "timeline_page.h"
 #include "usual_line.h"
@@ -335,8 +338,8 @@ bool whole_lines_on_error() {
 }
 
 std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds, bool* complete,
-                 const kernels::Kernel& kernel, const ScanOptions& options = ScanOptions(),
-                 DayTimeline* timeline = nullptr, PerUnitRule* units = nullptr) {
+                 const kernels::Kernel& kernel, bool show_gap = false,
+                 DayTimeline* timeline = nullptr, PerUnitState* units = nullptr) {
   std::string output;
   LogReader log(source, buffer_size, &kernel);
   {
@@ -344,12 +347,18 @@ std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds,
       output += text;
       return true;
     });
-    if (units != nullptr) {
-      *complete = kernel.scan_log_per_unit(&log, units, &report, options, timeline);
-    } else if (timeline == nullptr) {
-      *complete = kernel.scan_log(&log, threshold_seconds, &report, options);
+    std::optional<TimelineObserver> observer;
+    if (timeline != nullptr) observer.emplace(timeline);
+    ScanObserver* watching = observer ? &*observer : nullptr;
+    const GapRule rule(threshold_seconds);
+    ScanState state;
+    state.units = units;
+    if (show_gap) {
+      GapPrefixReport gap_report(&report);
+      *complete = kernel.scan_to_output(&log, rule, &state, &gap_report, watching);
     } else {
-      *complete = kernel.scan_log_for_timeline(&log, threshold_seconds, &report, options, timeline);
+      TextReport text(&report);
+      *complete = kernel.scan_to_text(&log, rule, &state, &text, watching);
     }
   }
   return output;
@@ -359,14 +368,12 @@ std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds,
 /// silences written before the lines.
 std::string scan_as_stream(std::string_view raw, ReadMode mode, uint64_t seed, size_t buffer_size,
                            float threshold_seconds, bool* complete, const kernels::Kernel& kernel,
-                           PerUnitRule* units = nullptr) {
+                           PerUnitState* units = nullptr) {
   MemorySource source(raw, mode, seed, 0);
   SourceStream pipe(&source);
   MemorySpool spool;
   StreamSource stream(&pipe, &spool);
-  ScanOptions options;
-  options.show_gap = true;
-  return scan(&stream, buffer_size, threshold_seconds, complete, kernel, options, nullptr, units);
+  return scan(&stream, buffer_size, threshold_seconds, complete, kernel, true, nullptr, units);
 }
 
 /// Checks the timeline of a whole scan against the lines and the report, and
@@ -471,8 +478,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MemorySource source(raw, mode, seed, 0);
       bool complete = false;
       DayTimeline timeline;
-      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel,
-                             ScanOptions(), &timeline);
+      std::string got =
+          scan(&source, buffer_size, threshold_seconds, &complete, kernel, false, &timeline);
       check(complete && got == expected, "watched for the timeline, the scan reports otherwise");
       check_timeline(timeline, lines.size(), reported);
     }
@@ -482,10 +489,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MemorySource source(raw, mode, seed, 0);
       bool complete = false;
       DayTimeline timeline;
-      PerUnitRule units(threshold_seconds);
-      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel,
-                             ScanOptions(), &timeline, &units);
-      check(complete, "scan_log_per_unit reported a read error with none");
+      PerUnitState units;
+      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel, false,
+                             &timeline, &units);
+      check(complete, "the scan for each unit reported a read error with none");
       check(got == unit_expected, "the report for each unit differs from the line-by-line rule");
       if (unit_count <= 1) {
         check(got == expected, "the report for one unit differs from the plain rule's");
@@ -498,7 +505,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
       // --per-unit on a stream, with its gaps.
       bool complete = false;
-      PerUnitRule units(threshold_seconds);
+      PerUnitState units;
       std::string got = scan_as_stream(raw, mode, seed, buffer_size, threshold_seconds, &complete,
                                        kernel, &units);
       check(complete && got == expected_report(lines, threshold_seconds, true, nullptr, true),

@@ -10,14 +10,18 @@
 #include "day_timeline.h"
 #include "dialogue.h"
 #include "gap_format.h"
-#include "gap_report.h"
+#include "gap_prefix_report.h"
+#include "gap_rule.h"
 #include "kernels.h"
 #include "log_reader.h"
+#include "log_scan.h"
 #include "messages.h"
-#include "per_unit_rule.h"
+#include "per_unit_state.h"
 #include "platform.h"
 #include "report_buffer.h"
 #include "stream_source.h"
+#include "text_report.h"
+#include "timeline_observer.h"
 #include "timeline_page.h"
 
 namespace {
@@ -42,7 +46,7 @@ int write_text(const std::string& text) {
 /// What --per-unit says on standard error after the report: that the table
 /// of units overflowed, and, when the whole log was read, each unit silent
 /// to its end.
-std::string per_unit_notes(const PerUnitRule& units, bool complete) {
+std::string per_unit_notes(const PerUnitState& units, const GapRule& rule, bool complete) {
   std::string notes;
   if (units.units().overflowed()) {
     notes += "gap_report: more than " + std::to_string(UnitTable::kMaxUnits) +
@@ -50,7 +54,7 @@ std::string per_unit_notes(const PerUnitRule& units, bool complete) {
              std::string(UnitTable::kOtherUnitsName) + "\n";
   }
   if (!complete) return notes;
-  for (const SilenceToEnd& silence : units.silences_to_end(units.last_stamp_ms())) {
+  for (const SilenceToEnd& silence : units.silences_to_end(rule, units.last_stamp_ms())) {
     notes += "gap_report: unit " + std::string(shown_unit_name(units.units().name(silence.unit))) +
              " silent since " + format_stamp(silence.start_ms) + ", " +
              format_gap(silence.length_ms()) + " to the end of the log\n";
@@ -92,25 +96,26 @@ int run_with_arguments(const std::vector<std::string>& args) {
   }
 
   LogReader log(source);
-  ScanOptions options;
-  options.show_gap = line.show_gap;
   // Without --html the scan tells nothing and runs as fast as ever.
   std::optional<DayTimeline> timeline;
-  if (line.html_path) timeline.emplace();
-  std::optional<PerUnitRule> units;
-  if (line.per_unit) units.emplace(line.threshold_seconds);
+  std::optional<TimelineObserver> timeline_observer;
+  if (line.html_path) timeline_observer.emplace(&timeline.emplace());
+  ScanObserver* observer = timeline_observer ? &*timeline_observer : nullptr;
+  const GapRule rule(line.threshold_seconds);
+  ScanState state;
+  std::optional<PerUnitState> units;
+  if (line.per_unit) state.units = &units.emplace();
   bool complete;
   bool report_written;
   {
     RawStdout raw_stdout;
     ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
-    if (units) {
-      complete =
-          scan_log_per_unit(&log, &*units, &report, options, timeline ? &*timeline : nullptr);
-    } else if (timeline) {
-      complete = scan_log(&log, line.threshold_seconds, &report, options, &*timeline);
+    if (line.show_gap) {
+      GapPrefixReport gap_report(&report);
+      complete = scan_log(&log, rule, &state, &gap_report, observer);
     } else {
-      complete = scan_log(&log, line.threshold_seconds, &report, options);
+      TextReport text(&report);
+      complete = scan_log(&log, rule, &state, &text, observer);
     }
     report.flush();
     report_written = !report.failed() && finish_stdout();
@@ -119,7 +124,7 @@ int run_with_arguments(const std::vector<std::string>& args) {
     std::fputs(kCannotWrite, stderr);
     return kExitFailed;
   }
-  if (units) std::fputs(per_unit_notes(*units, complete).c_str(), stderr);
+  if (units) std::fputs(per_unit_notes(*units, rule, complete).c_str(), stderr);
   int status = kExitLogRead;
   if (!complete) {
     std::fputs(kCannotRead, stderr);

@@ -29,8 +29,8 @@ std::array<uint64_t, kMinutesPerDay> DayTimeline::lines_per_minute() const {
   return minutes;
 }
 
-void DayTimeline::keep_silence(int32_t start_ms, int32_t end_ms, int32_t length_ms,
-                               std::string_view line, bool more_follows) {
+void DayTimeline::keep_silence(uint64_t line_number, int32_t start_ms, int32_t end_ms,
+                               int32_t length_ms, std::string_view line, bool more_follows) {
   if (silences_.size() == kMaxSilences) {
     // This one is later and longer than the one that ranks last: it takes
     // that one's place.
@@ -42,7 +42,7 @@ void DayTimeline::keep_silence(int32_t start_ms, int32_t end_ms, int32_t length_
   silence.start_ms = start_ms;
   silence.end_ms = end_ms;
   silence.length_ms = length_ms;
-  silence.line_number = lines_read();
+  silence.line_number = line_number;
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   silence.line_cut = more_follows || line.size() > kShownLineBytes;
   silence.line.assign(line.substr(0, kShownLineBytes));

@@ -60,17 +60,18 @@ class DayTimeline {
   /// How much of the line that ended a silence is kept.
   static constexpr size_t kShownLineBytes = 240;
 
+  /// The stamps of a run span a minute.
+  static constexpr uint32_t kRunSpanMs = 60000;
   /// The run of lines being counted: lines that held a time, one after
   /// another but for lines without one, whose stamps fall in one stretch of a
-  /// minute, [start_ms, start_ms + 60000) in the stamps' unsigned order, which
-  /// lies within the day or wholly outside it. Small, so that a scan can hold
-  /// it in registers while it counts the lines that join it (see run()).
+  /// minute, [start_ms, start_ms + kRunSpanMs) in the stamps' unsigned order, which
+  /// lies within the day or wholly outside it.
   struct Run {
     uint32_t start_ms = 0;
     uint64_t lines = 0;
 
     bool takes(int32_t stamp_ms, bool held_time) const {
-      return held_time && static_cast<uint32_t>(stamp_ms) - start_ms < 60000u;
+      return held_time && static_cast<uint32_t>(stamp_ms) - start_ms < kRunSpanMs;
     }
   };
 
@@ -85,36 +86,30 @@ class DayTimeline {
     add_line_to_new_run(stamp_ms, held_time);
   }
 
+  /// Where the current run starts: a line that held a time stamped within
+  /// kRunSpanMs from there joins it, which add_lines_to_run() may tell in one.
+  uint32_t run_start_ms() const { return run_.start_ms; }
+  void add_lines_to_run(uint64_t count) { run_.lines += count; }
+
   /// The line last added ended a silence that the scan reported, from the
   /// line stamped `start_ms` to it, stamped `end_ms`. `line` is its text or
   /// the start of it; `more_follows` when the line goes on past `line`.
   void add_silence(int32_t start_ms, int32_t end_ms, std::string_view line, bool more_follows) {
+    add_silence_of_line(lines_read(), start_ms, end_ms, line, more_follows);
+  }
+  /// The same for the line numbered `line_number` (from 1), which lines not
+  /// yet added may come before.
+  void add_silence_of_line(uint64_t line_number, int32_t start_ms, int32_t end_ms,
+                           std::string_view line, bool more_follows) {
     ++silence_count_;
     const int32_t length_ms = silence_length_ms(start_ms, end_ms);
-    if (keeps(length_ms)) keep_silence(start_ms, end_ms, length_ms, line, more_follows);
+    if (keeps(length_ms))
+      keep_silence(line_number, start_ms, end_ms, length_ms, line, more_follows);
   }
   /// Whether a silence of `length_ms` would be kept. Once a thousand are
   /// kept, most are no longer than the shortest of them (of equal ones the
   /// earlier stays).
   bool keeps(int32_t length_ms) const { return length_ms > shortest_kept_ms_; }
-  /// add_silence() for a silence that keeps() turned away.
-  void count_silence() { ++silence_count_; }
-
-  /// Keeps what is shown of a line that is read in parts, its first part
-  /// `text`, for add_kept_line_silence().
-  void keep_line_start(std::string_view text) {
-    line_start_.assign(text.substr(0, kShownLineBytes));
-  }
-  /// add_silence() for the line whose start was kept last, which goes on.
-  void add_kept_line_silence(int32_t start_ms, int32_t end_ms) {
-    add_silence(start_ms, end_ms, line_start_, true);
-  }
-
-  /// The current run, for a caller that counts the lines it takes itself
-  /// instead of adding them; it hands the run back before it adds anything
-  /// else and before the timeline is read.
-  const Run& run() const { return run_; }
-  void hand_back(Run run) { run_ = run; }
 
   /// end_ms minus start_ms, wrapping in 32 bits as the scan measures it.
   static int32_t silence_length_ms(int32_t start_ms, int32_t end_ms) {
@@ -141,8 +136,8 @@ class DayTimeline {
   static constexpr uint32_t kWithoutTime = kMinutesPerDay + 1;
 
   void add_line_to_new_run(int32_t stamp_ms, bool held_time);
-  void keep_silence(int32_t start_ms, int32_t end_ms, int32_t length_ms, std::string_view line,
-                    bool more_follows);
+  void keep_silence(uint64_t line_number, int32_t start_ms, int32_t end_ms, int32_t length_ms,
+                    std::string_view line, bool more_follows);
   uint64_t lines_in(uint32_t count) const {
     return lines_by_count_[count] + (count == run_count_ ? run_.lines : 0);
   }
@@ -166,8 +161,6 @@ class DayTimeline {
   std::vector<Silence> silences_;
   /// Its length once kMaxSilences are kept; below any length until then.
   int64_t shortest_kept_ms_ = INT64_MIN;
-  /// The start of the last line read in parts.
-  std::string line_start_;
 };
 
 #endif  // GAP_REPORT_DAY_TIMELINE_H_

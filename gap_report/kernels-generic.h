@@ -12,17 +12,20 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "carried_entry.h"
-#include "gap_report.h"
 #include "gap_rule.h"
 #include "kernels-common.h"
 #include "kernels.h"
 #include "log_entry.h"
 #include "log_reader.h"
-#include "per_unit_rule.h"
+#include "log_scan.h"
+#include "per_unit_state.h"
 #include "report_buffer.h"
-#include "timeline_observer.h"
+#include "scan_observer.h"
+#include "silence_output.h"
+#include "text_report.h"
 #include "usual_line.h"
 
 // GAP_REPORT_TARGET_REGION("set") ... GAP_REPORT_END_TARGET_REGION: the

@@ -23,13 +23,14 @@
 #include "kernels-common.h"
 
 class CarriedEntry;
+class GapRule;
 class LogReader;
-class ReportBuffer;
-class DayTimeline;
-class PerUnitRule;
+class ScanObserver;
+class SilenceOutput;
+class TextReport;
 struct LogEntry;
-struct ScanOptions;
 struct Piece;
+struct ScanState;
 
 namespace kernels {
 
@@ -61,16 +62,12 @@ struct Kernel {
   bool (*parse_line)(std::string_view line, LogEntry* entry);
   /// parse_piece() for the carried entry (carried_entry.h).
   bool (*parse_piece)(LogReader* log, Piece* piece, CarriedEntry* entry);
-  /// scan_log() (gap_report.h), telling nothing.
-  bool (*scan_log)(LogReader* log, float threshold_seconds, ReportBuffer* report,
-                   const ScanOptions& options);
-  /// scan_log() (gap_report.h) for the day's timeline.
-  bool (*scan_log_for_timeline)(LogReader* log, float threshold_seconds, ReportBuffer* report,
-                                const ScanOptions& options, DayTimeline* timeline);
-  /// scan_log() (gap_report.h) for --per-unit, with the day's timeline or
-  /// without it (null).
-  bool (*scan_log_per_unit)(LogReader* log, PerUnitRule* units, ReportBuffer* report,
-                            const ScanOptions& options, DayTimeline* timeline);
+  /// scan_log() (log_scan.h) to the text report.
+  bool (*scan_to_text)(LogReader* log, const GapRule& rule, ScanState* state, TextReport* output,
+                       ScanObserver* observer);
+  /// scan_log() (log_scan.h) to any other output.
+  bool (*scan_to_output)(LogReader* log, const GapRule& rule, ScanState* state,
+                         SilenceOutput* output, ScanObserver* observer);
 };
 
 /// Every kernel, the fastest first; the last needs nothing.

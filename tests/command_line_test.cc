@@ -270,9 +270,8 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
 TEST(ParseCommandLine, ForgetsWhatAnEarlierLineSet) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(
-      parse_command_line({"--gap", "--per-unit", "--log", "a", "--html", "a.html", "1"}, false,
-                         &line, &error));
+  ASSERT_TRUE(parse_command_line({"--gap", "--per-unit", "--log", "a", "--html", "a.html", "1"},
+                                 false, &line, &error));
   ASSERT_TRUE(parse_command_line({"261221", "2"}, false, &line, &error));
   EXPECT_FALSE(line.show_gap);
   EXPECT_FALSE(line.per_unit);

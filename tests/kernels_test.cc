@@ -16,7 +16,6 @@
 
 #include "byte_class.h"
 #include "carried_entry.h"
-#include "gap_report.h"
 #include "log_reader.h"
 #include "log_test_helpers.h"
 #include "memory_source.h"
@@ -276,14 +275,12 @@ std::string report_of(const Kernel& kernel, const std::string& log, float thresh
                       size_t buffer_size) {
   MemorySource source(log);
   LogReader reader(&source, buffer_size, &kernel);
-  std::string out;
-  {
-    ReportBuffer report([&](std::string_view text) {
-      out += text;
-      return true;
-    });
-    EXPECT_TRUE(kernel.scan_log(&reader, threshold_seconds, &report, ScanOptions()));
-  }
+  ScanSettings settings;
+  settings.threshold_seconds = threshold_seconds;
+  settings.kernel = &kernel;
+  bool complete = false;
+  std::string out = report_of_scan(&reader, settings, &complete);
+  EXPECT_TRUE(complete);
   return out;
 }
 

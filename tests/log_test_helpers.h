@@ -1,7 +1,8 @@
 // Copyright 2026 The gap_report authors.
 //
 // What the tests of the log's units share: an entry written out field by
-// field, the entry an earlier line left, and a log read line by line.
+// field, the entry an earlier line left, a log read line by line, and the
+// report of a scan.
 
 #ifndef GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
 #define GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
@@ -17,9 +18,16 @@
 #include <gtest/gtest.h>
 
 #include "carried_entry.h"
+#include "gap_prefix_report.h"
+#include "gap_rule.h"
+#include "kernels.h"
 #include "log_entry.h"
 #include "log_reader.h"
+#include "log_scan.h"
 #include "memory_source.h"
+#include "report_buffer.h"
+#include "scan_observer.h"
+#include "text_report.h"
 #include "unit_table.h"
 #include "usual_line.h"
 
@@ -70,6 +78,40 @@ inline std::vector<std::string> lines_of(const std::string& log, size_t buffer_s
   }
   EXPECT_FALSE(reader.failed());
   return lines;
+}
+
+/// How a test scans a log.
+struct ScanSettings {
+  float threshold_seconds = 30;
+  /// --gap's form of the report.
+  bool show_gap = false;
+  /// Sees the scan when not null.
+  ScanObserver* observer = nullptr;
+  /// The kernel that scans; the active one when null.
+  const kernels::Kernel* kernel = nullptr;
+};
+
+/// The report of a whole scan of `reader`; `complete` is set to what the
+/// scan returned.
+inline std::string report_of_scan(LogReader* reader, const ScanSettings& settings, bool* complete) {
+  std::string out;
+  {
+    ReportBuffer report([&](std::string_view text) {
+      out += text;
+      return true;
+    });
+    const GapRule rule(settings.threshold_seconds);
+    ScanState state;
+    const kernels::Kernel& kernel = settings.kernel ? *settings.kernel : kernels::active_kernel();
+    if (settings.show_gap) {
+      GapPrefixReport gap_report(&report);
+      *complete = kernel.scan_to_output(reader, rule, &state, &gap_report, settings.observer);
+    } else {
+      TextReport text(&report);
+      *complete = kernel.scan_to_text(reader, rule, &state, &text, settings.observer);
+    }
+  }
+  return out;
 }
 
 #endif  // GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_

@@ -16,11 +16,12 @@
 
 #include "day_timeline.h"
 #include "dom_reader.h"
-#include "gap_report.h"
 #include "log_reader.h"
+#include "log_test_helpers.h"
 #include "memory_source.h"
 #include "program_runner.h"
 #include "report_buffer.h"
+#include "timeline_observer.h"
 #include "timeline_page.h"
 
 namespace {
@@ -89,8 +90,12 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
   {
     MemorySource source(log);
     LogReader reader(&source);
-    ReportBuffer report([](std::string_view) { return true; });
-    ASSERT_TRUE(scan_log(&reader, 30, &report, ScanOptions(), &timeline));
+    TimelineObserver observer(&timeline);
+    ScanSettings settings;
+    settings.observer = &observer;
+    bool complete = false;
+    report_of_scan(&reader, settings, &complete);
+    ASSERT_TRUE(complete);
   }
   const fs::path out = fs::current_path() / "timeline_browser";
   fs::create_directories(out);

@@ -1,13 +1,12 @@
 // Copyright 2026 The gap_report authors.
 //
-// The rule of the report for each unit of the equipment on its own
-// (--per-unit): a line follows a silence when its unit's line before it came
-// more than the threshold before it. So a sensor that stopped while the motor
-// and the valves went on talking is seen, where the whole log never fell
-// silent.
+// The scan's state for each unit of the equipment on its own (--per-unit):
+// the rule (gap_rule.h) measures a line from its unit's line before, so that
+// a sensor that stopped while the motor and the valves went on talking is
+// seen, where the whole log never fell silent.
 
-#ifndef GAP_REPORT_PER_UNIT_RULE_H_
-#define GAP_REPORT_PER_UNIT_RULE_H_
+#ifndef GAP_REPORT_PER_UNIT_STATE_H_
+#define GAP_REPORT_PER_UNIT_STATE_H_
 
 #include <cstdint>
 #include <memory>
@@ -43,9 +42,9 @@ struct SilenceToEnd {
 /// first word after its time; a line without a word there has the unit ""
 /// (empty), and a line that holds no whole time (a blank line, a note) keeps
 /// the time and the unit of the line before it, so it ends no silence.
-class PerUnitRule {
+class PerUnitState {
  public:
-  explicit PerUnitRule(float threshold_seconds);
+  PerUnitState();
 
   /// Takes a line that held the whole time, of the unit whose key is
   /// `unit_key` (UnitTable::key_of()), and returns the stamp of that unit's
@@ -64,11 +63,6 @@ class PerUnitRule {
     return take_line(stamp_ms);
   }
 
-  /// Whether a line stamped `stamp_ms` whose unit spoke last at
-  /// `previous_stamp_ms` follows a silence (GapRule::reports()).
-  bool reports(int32_t previous_stamp_ms, int32_t stamp_ms) const {
-    return rule_.reports(previous_stamp_ms, stamp_ms);
-  }
   /// The line taken last is reported: it ended its unit's silence from
   /// `start_ms` to `end_ms`.
   void count_silence(int32_t start_ms, int32_t end_ms);
@@ -84,10 +78,11 @@ class PerUnitRule {
   const UnitRecord& record(uint32_t number) const { return records_[number]; }
 
   /// The units whose last line came more than the threshold before
-  /// `last_stamp_ms`, the stamp of the log's last line: by the rule, the line
-  /// that would end their silence would be reported. In the order of their
-  /// last lines' stamps, of equal ones the unit that spoke first first.
-  std::vector<SilenceToEnd> silences_to_end(int32_t last_stamp_ms) const;
+  /// `last_stamp_ms`, the stamp of the log's last line: by `rule`, a line
+  /// that ended their silence there would be reported, were it no start
+  /// event. In the order of their last lines' stamps, of equal ones the unit
+  /// that spoke first first.
+  std::vector<SilenceToEnd> silences_to_end(const GapRule& rule, int32_t last_stamp_ms) const;
 
  private:
   static constexpr uint32_t kNoLineYet = UINT32_MAX;
@@ -100,10 +95,9 @@ class PerUnitRule {
     return previous_stamp_ms;
   }
 
-  GapRule rule_;
   UnitTable units_;
   std::unique_ptr<UnitRecord[]> records_;  ///< by unit number
   uint32_t unit_ = kNoLineYet;
 };
 
-#endif  // GAP_REPORT_PER_UNIT_RULE_H_
+#endif  // GAP_REPORT_PER_UNIT_STATE_H_

@@ -1,13 +1,12 @@
 // Copyright 2026 The gap_report authors.
 
-#include "per_unit_rule.h"
+#include "per_unit_state.h"
 
 #include <algorithm>
 
-PerUnitRule::PerUnitRule(float threshold_seconds)
-    : rule_(threshold_seconds), records_(new UnitRecord[UnitTable::kNumbers]) {}
+PerUnitState::PerUnitState() : records_(new UnitRecord[UnitTable::kNumbers]) {}
 
-void PerUnitRule::count_silence(int32_t start_ms, int32_t end_ms) {
+void PerUnitState::count_silence(int32_t start_ms, int32_t end_ms) {
   UnitRecord& record = records_[unit_];
   const int32_t length_ms = GapRule::gap_ms(start_ms, end_ms);
   ++record.silences;
@@ -19,11 +18,12 @@ void PerUnitRule::count_silence(int32_t start_ms, int32_t end_ms) {
   }
 }
 
-std::vector<SilenceToEnd> PerUnitRule::silences_to_end(int32_t last_stamp_ms) const {
+std::vector<SilenceToEnd> PerUnitState::silences_to_end(const GapRule& rule,
+                                                        int32_t last_stamp_ms) const {
   std::vector<SilenceToEnd> silences;
   const auto look_at = [&](uint32_t unit) {
     const int32_t start_ms = records_[unit].previous_stamp_ms;
-    if (records_[unit].lines != 0 && rule_.reports(start_ms, last_stamp_ms))
+    if (records_[unit].lines != 0 && rule.is_silence(start_ms, last_stamp_ms))
       silences.push_back({unit, start_ms, last_stamp_ms});
   };
   for (uint32_t unit = 0; unit < units_.size(); ++unit)
