@@ -25,6 +25,7 @@
 #include "log_reader.h"
 #include "log_scan.h"
 #include "memory_source.h"
+#include "per_unit_state.h"
 #include "report_buffer.h"
 #include "scan_observer.h"
 #include "text_report.h"
@@ -89,6 +90,8 @@ struct ScanSettings {
   ScanObserver* observer = nullptr;
   /// The kernel that scans; the active one when null.
   const kernels::Kernel* kernel = nullptr;
+  /// --per-unit's state, when not null.
+  PerUnitState* units = nullptr;
 };
 
 /// The report of a whole scan of `reader`; `complete` is set to what the
@@ -102,6 +105,7 @@ inline std::string report_of_scan(LogReader* reader, const ScanSettings& setting
     });
     const GapRule rule(settings.threshold_seconds);
     ScanState state;
+    state.units = settings.units;
     const kernels::Kernel& kernel = settings.kernel ? *settings.kernel : kernels::active_kernel();
     if (settings.show_gap) {
       GapPrefixReport gap_report(&report);
