@@ -234,10 +234,10 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
   std::string unit;
   const std::string other_units = "(other units)";  // longer than a unit word
   for (std::string_view line : lines) {
-    const bool held_time = parse_piece(line, &entry);
+    const bool held_time = kernels::active_kernel().for_tests.parse_line(line, &entry);
     if (per_unit && held_time) {
       LogEntry alone;  // a new entry keeps no earlier line's word
-      parse_piece(line, &alone);
+      kernels::active_kernel().for_tests.parse_line(line, &alone);
       unit = std::string(alone.tail_word_1.view());
       if (last_stamps.count(unit) == 0 && last_stamps.size() >= UnitTable::kMaxUnits)
         unit = other_units;
@@ -286,11 +286,11 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
   uint64_t offset = 0;
   size_t count = 0;
   Piece piece;
-  while (read_piece(&log, &piece)) {
+  while (kernel.for_tests.next_piece(&log, &piece)) {
     check(count < lines.size(), "more pieces than lines");
     check(piece.offset == offset, "a piece does not start where the one before ended");
     check(!piece.whole || piece.ended, "a whole piece has not ended");
-    kernel.parse_piece(&log, &piece, &streamed);
+    kernel.for_tests.parse_piece(&log, &piece, &streamed);
     check(!log.failed(), "read error while parsing");
     check(piece.ended, "a parsed piece has not ended");
     check(piece.size > 0 && piece.offset + piece.size <= cut.size(),
@@ -298,9 +298,9 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
     bool crlf = piece.size >= 2 && cut.substr(piece.offset + piece.size - 2, 2) == "\r\n";
     check(piece.ends_in_crlf == crlf, "ends_in_crlf does not match the raw bytes");
 
-    kernel.parse_line(lines[count], &expected);
+    kernel.for_tests.parse_line(lines[count], &expected);
     LogEntry plain = expected;
-    plainest.parse_line(lines[count], &plain);
+    plainest.for_tests.parse_line(lines[count], &plain);
     check(same_entry(expected, plain), "the kernel parses a line otherwise than the plainest");
     check(compute_stamp(streamed) == compute_stamp(expected),
           "the streamed stamp differs from the in-memory one");
@@ -321,7 +321,7 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
   check(!log.failed(), "read error");
   check(count == lines.size(), "fewer pieces than lines");
   check(offset == cut.size(), "the pieces do not cover the log");
-  check(!read_piece(&log, &piece), "a piece after the end");
+  check(!kernel.for_tests.next_piece(&log, &piece), "a piece after the end");
 }
 
 /// Whether a report cut short by a read error must end with a whole line.

@@ -3,12 +3,16 @@
 #include "argument_run.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "command_line.h"
+#include "day_log.h"
+#include "day_outputs.h"
+#include "day_summary.h"
 #include "day_timeline.h"
-#include "dialogue.h"
+#include "days_page.h"
 #include "gap_format.h"
 #include "gap_prefix_report.h"
 #include "gap_rule.h"
@@ -16,10 +20,14 @@
 #include "log_reader.h"
 #include "log_scan.h"
 #include "messages.h"
+#include "midnight_carry.h"
 #include "per_unit_state.h"
 #include "platform.h"
+#include "record_writer.h"
 #include "report_buffer.h"
+#include "silence_record.h"
 #include "stream_source.h"
+#include "summary_observer.h"
 #include "text_report.h"
 #include "timeline_observer.h"
 #include "timeline_page.h"
@@ -43,23 +51,346 @@ int write_text(const std::string& text) {
   return kExitFailed;
 }
 
-/// What --per-unit says on standard error after the report: that the table
-/// of units overflowed, and, when the whole log was read, each unit silent
-/// to its end.
-std::string per_unit_notes(const PerUnitState& units, const GapRule& rule, bool complete) {
-  std::string notes;
-  if (units.units().overflowed()) {
-    notes += "gap_report: more than " + std::to_string(UnitTable::kMaxUnits) +
-             " units in the log; the units after them are measured together as one, " +
-             std::string(UnitTable::kOtherUnitsName) + "\n";
+void refuse(std::string_view error) {
+  std::fputs(usage_error_text(error).c_str(), stderr);
+}
+
+/// How a log is named to the operator.
+std::string shown_path(const DayLog& log) {
+  return log.path == kStandardInputPath ? "standard input" : log.path;
+}
+
+/// Where a log's bytes come from: its file, or standard input read as a stream.
+class OpenLog {
+ public:
+  /// Opens `log`; false when it cannot be opened.
+  bool open(const DayLog& log) {
+    if (log.path == kStandardInputPath) {
+      source_ = &stream_;
+      return true;
+    }
+    file_.emplace();
+    source_ = &*file_;
+    return file_->open(log.path);
   }
-  if (!complete) return notes;
-  for (const SilenceToEnd& silence : units.silences_to_end(rule, units.last_stamp_ms())) {
-    notes += "gap_report: unit " + std::string(shown_unit_name(units.units().name(silence.unit))) +
-             " silent since " + format_stamp(silence.start_ms) + ", " +
-             format_gap(silence.length_ms()) + " to the end of the log\n";
+  LogSource* source() { return source_; }
+  /// Whether `path` names the open log's file.
+  bool is_same_file(const std::string& path) const { return file_ && file_->is_same_file(path); }
+
+ private:
+  std::optional<LogFile> file_;
+  StandardInput standard_input_;
+  TempFileSpool spool_;
+  StreamSource stream_{&standard_input_, &spool_};
+  LogSource* source_ = nullptr;
+};
+
+/// Whether the page of --html would replace one of the logs being read.
+bool page_replaces_a_log(const CommandLine& line) {
+  if (!line.html_path) return false;
+  for (const DayLog& log : line.logs) {
+    OpenLog open;
+    if (open.open(log) && open.is_same_file(*line.html_path)) return true;
   }
-  return notes;
+  return false;
+}
+
+/// A run of the scan over the logs of a command line, one after another, into
+/// one report.
+class LogsRun {
+ public:
+  LogsRun(const CommandLine& line, ReportBuffer* report)
+      : line_(line), report_(report), rule_(line.threshold_seconds) {
+    if (line.format == OutputFormat::kCsv) {
+      records_ = std::make_unique<CsvWriter>(
+          report, line.csv_separator,
+          line.summary ? summary_field_names(line.per_unit) : silence_field_names(line.per_unit),
+          line.summary);
+    } else if (line.format == OutputFormat::kJsonLines) {
+      records_ = std::make_unique<JsonLinesWriter>(report);
+    }
+    if (records_) {
+      silence_records_.emplace(records_.get());
+    } else if (line.several_logs()) {
+      prefix_report_.emplace(report, line.show_gap);
+    }
+    if (line.html_path && line.several_logs())
+      days_page_.emplace(*line.html_path, line.threshold_seconds, line.logs.size());
+  }
+
+  /// Reads every log; returns the exit status.
+  int run() {
+    if (line_.format == OutputFormat::kCsv) static_cast<CsvWriter*>(records_.get())->write_header();
+    if (line_.summary && !records_) report_->write(summary_table_heading());
+    const DayLog* previous = nullptr;
+    for (const DayLog& log : line_.logs) {
+      // Each unit is measured within its own log: nothing is carried across
+      // midnight for it.
+      if (previous == nullptr || !runs_on_into(*previous, log) || line_.per_unit)
+        carry_ = MidnightCarry();
+      previous = &log;
+      read_log(log);
+      if (report_->failed()) return kExitFailed;
+    }
+    if (line_.summary) write_summary("total", nullptr, total_);
+    return status_;
+  }
+
+  /// Ends the page of several days; false when it could not be written.
+  bool finish_days_page() { return days_page_->finish(total_); }
+  bool has_days_page() const { return days_page_.has_value(); }
+
+  /// The day's timeline of the last log read, for the page; empty when no
+  /// log could be opened.
+  const std::optional<DayTimeline>& timeline() const { return timeline_; }
+  bool read_error() const { return read_error_; }
+
+ private:
+  /// Says `note` of `log` on standard error after the program's name, and
+  /// the log's where the run names its logs.
+  void note(const DayLog& log, const std::string& note) {
+    std::fputs(("gap_report: " + (line_.names_logs ? shown_path(log) + ": " : std::string()) + note)
+                   .c_str(),
+               stderr);
+  }
+
+  /// Says `message` of `log` on standard error, naming the log where the run does.
+  void say(const DayLog& log, const char* message) {
+    if (line_.names_logs) {
+      std::fputs(("gap_report: " + shown_path(log) + ": " + message).c_str(), stderr);
+    } else {
+      std::fputs(message, stderr);
+    }
+  }
+
+  void read_log(const DayLog& log) {
+    OpenLog open;
+    if (!open.open(log)) {
+      if (days_page_) days_page_->add_unread_day(log, nullptr, false);
+      say(log, kCannotOpen);
+      status_ = kExitFailed;
+      carry_ = MidnightCarry();  // nobody knows what happened that day
+      return;
+    }
+    LogReader reader(open.source());
+    ScanState state;
+    if (carry_.active()) state.previous_stamp_ms = carry_.scan_previous_ms();
+    std::optional<PerUnitState> units;
+    if (line_.per_unit) state.units = &units.emplace();
+    const bool complete = scan(log, &reader, &state);
+    if (report_->failed()) return;
+    if (!complete) {
+      say(log, kCannotRead);
+      status_ = kExitFailed;
+      read_error_ = true;
+      carry_ = MidnightCarry();
+    } else if (state.entry.held_time() && state.entry.last_held_stamp_ms() != 0) {
+      carry_ = MidnightCarry(state.entry.last_held_stamp_ms(), 1);
+    } else if (state.entry.held_time()) {
+      carry_ = MidnightCarry();  // a midnight stamp: no line after it is reported
+    } else {
+      carry_ = carry_.through_empty_day();
+    }
+  }
+
+  /// Scans one log with the outputs and observers the command line asks for.
+  bool scan(const DayLog& log, LogReader* reader, ScanState* state) {
+    DaySummary day;
+    std::optional<SummaryObserver> summary;
+    std::optional<TimelineObserver> timeline;
+    if (line_.summary || days_page_) summary.emplace(&day, &log, carry_);
+    if (line_.html_path) timeline.emplace(&timeline_.emplace());
+    std::optional<BothObservers> both;
+    ScanObserver* observer = nullptr;
+    if (summary && timeline) {
+      observer = &both.emplace(&*summary, &*timeline);
+    } else if (summary) {
+      observer = &*summary;
+    } else if (timeline) {
+      observer = &*timeline;
+    }
+
+    if (silence_records_) silence_records_->set_units(state->units);
+    bool complete;
+    if (line_.summary) {
+      NoSilenceOutput none;
+      complete = scan_log(reader, rule_, state, &none, observer);
+    } else if (silence_records_ || prefix_report_) {
+      DaySilenceOutput* output =
+          silence_records_ ? static_cast<DaySilenceOutput*>(&*silence_records_) : &*prefix_report_;
+      DayLogOutput day_output(&log, carry_, output);
+      complete = scan_log(reader, rule_, state, &day_output, observer);
+    } else if (line_.show_gap) {
+      GapPrefixReport gap_report(report_);
+      complete = scan_log(reader, rule_, state, &gap_report, observer);
+    } else {
+      TextReport text(report_);
+      complete = scan_log(reader, rule_, state, &text, observer);
+    }
+    if (state->units != nullptr) end_units(log, *state->units, complete);
+    if (line_.summary) write_summary("summary", &log, day);
+    total_.add(day);
+    if (days_page_) add_to_page(log, day, complete);
+    return complete;
+  }
+
+  void add_to_page(const DayLog& log, const DaySummary& day, bool complete) {
+    if (!complete) {
+      days_page_->add_unread_day(log, &*timeline_, true);
+      return;
+    }
+    std::optional<SilenceAcrossMidnight> across;
+    if (carry_.active()) {
+      for (const Silence& silence : timeline_->longest_silences()) {
+        if (silence.line_number == 1)
+          across = SilenceAcrossMidnight{carry_.start_ms(), silence.end_ms,
+                                         carry_.gap_ms(silence.end_ms)};
+      }
+    }
+    days_page_->add_day(log, *timeline_, day, across ? &*across : nullptr);
+  }
+
+  /// With --per-unit, after a log's scan: says that the table of units
+  /// overflowed, and, when the whole log was read, tells the units silent to
+  /// its end: as records, as rows of the summary, or on standard error. With
+  /// --summary, one row per unit comes before the day's.
+  void end_units(const DayLog& log, const PerUnitState& units, bool complete) {
+    if (units.units().overflowed()) {
+      note(log, "more than " + std::to_string(UnitTable::kMaxUnits) +
+                    " units in the log; the units after them are measured together as one, " +
+                    std::string(UnitTable::kOtherUnitsName) + "\n");
+    }
+    std::vector<SilenceToEnd> to_end;
+    if (complete) to_end = units.silences_to_end(rule_, units.last_stamp_ms());
+    if (line_.summary) {
+      write_unit_rows(log, units, to_end);
+      return;
+    }
+    for (const SilenceToEnd& silence : to_end) {
+      const std::string_view name = units.units().name(silence.unit);
+      if (records_) {
+        SilenceRecord record;
+        record.log = &log;
+        record.start_ms = silence.start_ms;
+        record.end_ms = silence.end_ms;
+        record.gap_ms = silence.length_ms();
+        record.unit = name;
+        record.ongoing = true;
+        write_silence_fields(record, records_.get());
+        records_->end_record();
+      } else {
+        note(log, "unit " + std::string(shown_unit_name(name)) + " silent since " +
+                      format_stamp(silence.start_ms) + ", " + format_gap(silence.length_ms()) +
+                      " to the end of the log\n");
+      }
+    }
+  }
+
+  /// The rows of --summary --per-unit for one log: each unit's figures, in
+  /// the order the units first spoke, a silence to the end counted among its
+  /// silences and marked.
+  void write_unit_rows(const DayLog& log, const PerUnitState& units,
+                       const std::vector<SilenceToEnd>& to_end) {
+    const std::string date = log.date ? iso_date(*log.date) : "";
+    const auto write_row = [&](uint32_t unit) {
+      DaySummary summary = units.record(unit).summary;
+      if (summary.lines() == 0) return;
+      bool ongoing = false;
+      for (const SilenceToEnd& silence : to_end) {
+        if (silence.unit != unit) continue;
+        summary.add_silence(silence.start_ms, silence.end_ms, silence.length_ms());
+        ongoing = true;
+      }
+      const std::string_view name = units.units().name(unit);
+      if (!records_) {
+        report_->write(summary_table_row(date,
+                                         log.label() + " unit " +
+                                             std::string(shown_unit_name(name)) +
+                                             (ongoing ? " (silent to the end)" : ""),
+                                         summary));
+        return;
+      }
+      write_summary_record("unit", log.label(), date, summary, records_.get());
+      records_->begin_log_text("unit");
+      records_->log_text(name);
+      records_->end_log_text();
+      records_->bool_field("ongoing", ongoing);
+      records_->end_record();
+    };
+    for (uint32_t unit = 0; unit < units.units().size(); ++unit)
+      write_row(unit);
+    write_row(UnitTable::kOtherUnits);
+  }
+
+  void write_summary(std::string_view type, const DayLog* log, const DaySummary& summary) {
+    const std::string date = log != nullptr && log->date ? iso_date(*log->date) : "";
+    const std::string day = log != nullptr ? log->label() : "";
+    if (!records_) {
+      report_->write(summary_table_row(date, log != nullptr ? day : "total", summary));
+      return;
+    }
+    write_summary_record(type, day, date, summary, records_.get());
+    if (line_.per_unit) {
+      records_->null_field("unit");
+      records_->null_field("ongoing");
+    }
+    records_->end_record();
+  }
+
+  const CommandLine& line_;
+  ReportBuffer* report_;
+  const GapRule rule_;
+  std::unique_ptr<RecordWriter> records_;
+  std::optional<SilenceRecords> silence_records_;
+  std::optional<DayPrefixReport> prefix_report_;
+  MidnightCarry carry_;
+  DaySummary total_{0};
+  std::optional<DayTimeline> timeline_;
+  std::optional<DaysPage> days_page_;
+  bool read_error_ = false;
+  int status_ = kExitLogRead;
+};
+
+/// Writes the page of --html; false when it could not be written.
+bool write_page(const CommandLine& line, const LogsRun& run) {
+  const DayLog& log = line.logs.back();
+  PageHeading heading;
+  heading.log_path = shown_path(log);
+  heading.day_code = log.day_code;
+  if (log.date) heading.date = iso_date(*log.date);
+  heading.threshold_seconds = line.threshold_seconds;
+  heading.read_error = run.read_error();
+  return write_timeline_page_file(*line.html_path, heading, *run.timeline());
+}
+
+/// Reads the logs of `line` and writes the report; returns the exit status.
+int report_logs(const CommandLine& line) {
+  if (page_replaces_a_log(line)) {
+    refuse("option --html names the log being read; the page would replace it");
+    return kExitUsageError;
+  }
+  int status;
+  std::optional<LogsRun> run;
+  {
+    RawStdout raw_stdout;
+    // CSV ends its rows in CR LF and JSON Lines in LF on every platform.
+    ReportBuffer report(write_to_stdout, line.format == OutputFormat::kText ? raw_stdout.line_ends()
+                                                                            : LineEnds::kLf);
+    status = run.emplace(line, &report).run();
+    report.flush();
+    if (report.failed() || !finish_stdout()) {
+      std::fputs(kCannotWrite, stderr);
+      return kExitFailed;
+    }
+  }
+  const bool page_written = run->has_days_page() ? run->finish_days_page()
+                            : !run->timeline()   ? true
+                                                 : write_page(line, *run);
+  if (line.html_path && !page_written) {
+    std::fputs(kCannotWritePage, stderr);
+    status = kExitFailed;
+  }
+  return status;
 }
 
 }  // namespace
@@ -69,79 +400,11 @@ int run_with_arguments(const std::vector<std::string>& args) {
   std::string error;
   const bool slash_help = slash_asks_for_help();
   if (!parse_command_line(args, slash_help, &line, &error)) {
-    std::fputs(usage_error_text(error).c_str(), stderr);
+    refuse(error);
     return kExitUsageError;
   }
   if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
   if (line.action == CommandLine::Action::kVersion)
     return write_text(version_text(kernels::active_kernel_name()));
-
-  // The log: the day's file, another file, or standard input read as a stream.
-  LogFile file;
-  StandardInput standard_input;
-  TempFileSpool spool;
-  StreamSource stream(&standard_input, &spool);
-  LogSource* source = &file;
-  if (line.log_path && *line.log_path == kStandardInputPath) {
-    source = &stream;
-  } else if (!file.open(line.log_path ? *line.log_path : build_log_path(line.day_code))) {
-    std::fputs(kCannotOpen, stderr);
-    return kExitFailed;
-  }
-  if (line.html_path && source == &file && file.is_same_file(*line.html_path)) {
-    std::fputs(usage_error_text("option --html names the log being read; the page would replace it")
-                   .c_str(),
-               stderr);
-    return kExitUsageError;
-  }
-
-  LogReader log(source);
-  // Without --html the scan tells nothing and runs as fast as ever.
-  std::optional<DayTimeline> timeline;
-  std::optional<TimelineObserver> timeline_observer;
-  if (line.html_path) timeline_observer.emplace(&timeline.emplace());
-  ScanObserver* observer = timeline_observer ? &*timeline_observer : nullptr;
-  const GapRule rule(line.threshold_seconds);
-  ScanState state;
-  std::optional<PerUnitState> units;
-  if (line.per_unit) state.units = &units.emplace();
-  bool complete;
-  bool report_written;
-  {
-    RawStdout raw_stdout;
-    ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
-    if (line.show_gap) {
-      GapPrefixReport gap_report(&report);
-      complete = scan_log(&log, rule, &state, &gap_report, observer);
-    } else {
-      TextReport text(&report);
-      complete = scan_log(&log, rule, &state, &text, observer);
-    }
-    report.flush();
-    report_written = !report.failed() && finish_stdout();
-  }
-  if (!report_written) {
-    std::fputs(kCannotWrite, stderr);
-    return kExitFailed;
-  }
-  if (units) std::fputs(per_unit_notes(*units, rule, complete).c_str(), stderr);
-  int status = kExitLogRead;
-  if (!complete) {
-    std::fputs(kCannotRead, stderr);
-    status = kExitFailed;
-  }
-  if (timeline) {
-    PageHeading heading;
-    heading.log_path = !line.log_path                         ? build_log_path(line.day_code)
-                       : *line.log_path == kStandardInputPath ? "standard input"
-                                                              : *line.log_path;
-    heading.day_code = line.day_code;
-    heading.threshold_seconds = line.threshold_seconds;
-    heading.read_error = !complete;
-    if (!write_timeline_page_file(*line.html_path, heading, *timeline)) {
-      std::fputs(kCannotWritePage, stderr);
-      status = kExitFailed;
-    }
-  }
-  return status;
+  return report_logs(line);
 }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernels.h"
-
 bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
   // A size no word has, to see whether the line put a word after its time.
   constexpr uint8_t kNoWordTaken = 0xFF;
@@ -27,8 +25,4 @@ bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
     held_time_ = true;
   }
   return held_time;
-}
-
-bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
-  return kernels::active_kernel().parse_piece(log, piece, entry);
 }

@@ -78,11 +78,6 @@ class CarriedEntry {
   size_t long_line_start_size_ = 0;
 };
 
-/// Updates `entry` from `piece`, reading a line that is not whole to its end.
-/// True when the line supplied the whole time, hours to milliseconds. The
-/// active kernel's (kernels.h).
-bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry);
-
 /// The entry's time of day in milliseconds.
 inline int32_t compute_stamp(const CarriedEntry& entry) {
   return entry.stamp_ms_;

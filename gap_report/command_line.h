@@ -3,16 +3,20 @@
 // The tool started from a script: the day, the threshold and the options on
 // the command line instead of the dialogue's answers.
 //
-//   gap_report [OPTIONS] DAY THRESHOLD
-//   gap_report [OPTIONS] --log FILE THRESHOLD
+//   gap_report [OPTIONS] DAY... THRESHOLD
+//   gap_report [OPTIONS] --from DAY --to DAY THRESHOLD
+//   gap_report [OPTIONS] --log FILE [--log FILE]... THRESHOLD
 
 #ifndef GAP_REPORT_COMMAND_LINE_H_
 #define GAP_REPORT_COMMAND_LINE_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "day_log.h"
 
 /// The exit statuses of a run started with arguments.
 enum ExitStatus {
@@ -21,14 +25,16 @@ enum ExitStatus {
   kExitUsageError = 2,  ///< the command line was refused
 };
 
+/// How the silences, or the summaries, are written (--format).
+enum class OutputFormat { kText, kCsv, kJsonLines };
+
 /// What a command line asks for.
 struct CommandLine {
   enum class Action { kReport, kHelp, kVersion };
   Action action = Action::kReport;
-  /// The day whose log is read; empty when `log_path` is given.
-  std::string day_code;
-  /// --log FILE: the log to read instead of the day's; "-" for standard input.
-  std::optional<std::string> log_path;
+  /// The logs to read, in the order given: the days named, every day from
+  /// --from to --to, or the files of --log ("-" for standard input).
+  std::vector<DayLog> logs;
   float threshold_seconds = 0;
   /// --gap: the length of the silence before each reported line is written
   /// in front of it.
@@ -38,7 +44,23 @@ struct CommandLine {
   bool per_unit = false;
   /// --html FILE: the timeline page of the log is written into FILE too.
   std::optional<std::string> html_path;
+  /// --summary: one row a day and one for all of them, instead of the silences.
+  bool summary = false;
+  OutputFormat format = OutputFormat::kText;
+  /// --csv-separator: what parts the fields of --format csv.
+  char csv_separator = ',';
+
+  /// The messages name the log they are about: in every run but one of a
+  /// single DAY or --log without the options of several days, --summary and
+  /// --format, whose bytes stay what they were.
+  bool names_logs = false;
+
+  /// More than one log is read: each reported line is told by its log.
+  bool several_logs() const { return logs.size() > 1; }
 };
+
+/// How many days --from/--to may span unless --days-limit says otherwise.
+inline constexpr uint32_t kDefaultDaysLimit = 366;
 
 /// The log path that stands for standard input.
 inline constexpr std::string_view kStandardInputPath = "-";

@@ -10,7 +10,6 @@
 
 #include "console.h"
 #include "dialogue.h"
-#include "kernels.h"
 #include "log_reader.h"
 #include "log_scan.h"
 #include "messages.h"
@@ -19,7 +18,6 @@
 #include "text_report.h"
 
 int run_gap_report() {
-  kernels::active_kernel();  // chosen before anything is asked
   StdioConsole console;
   std::optional<std::string> day_code = ask_day_code(&console);
   std::optional<float> threshold_seconds;

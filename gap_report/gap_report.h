@@ -7,8 +7,9 @@
 #ifndef GAP_REPORT_GAP_REPORT_H_
 #define GAP_REPORT_GAP_REPORT_H_
 
-/// The program: the dialogue, the scan and the pause. Always returns 0. When
-/// the dialogue or the report cannot be written, it says so on standard error
+/// The program without arguments: the dialogue, the scan and the pause.
+/// Returns the exit status, which is 0 however the run went. When the
+/// dialogue or the report cannot be written, it says so on standard error
 /// and ends at once, without the pause.
 int run_gap_report();
 

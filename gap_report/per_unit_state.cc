@@ -7,15 +7,7 @@
 PerUnitState::PerUnitState() : records_(new UnitRecord[UnitTable::kNumbers]) {}
 
 void PerUnitState::count_silence(int32_t start_ms, int32_t end_ms) {
-  UnitRecord& record = records_[unit_];
-  const int32_t length_ms = GapRule::gap_ms(start_ms, end_ms);
-  ++record.silences;
-  record.silent_ms += length_ms;
-  if (length_ms > record.longest_ms) {
-    record.longest_ms = length_ms;
-    record.longest_start_ms = start_ms;
-    record.longest_end_ms = end_ms;
-  }
+  records_[unit_].summary.add_silence(start_ms, end_ms, GapRule::gap_ms(start_ms, end_ms));
 }
 
 std::vector<SilenceToEnd> PerUnitState::silences_to_end(const GapRule& rule,
@@ -23,7 +15,7 @@ std::vector<SilenceToEnd> PerUnitState::silences_to_end(const GapRule& rule,
   std::vector<SilenceToEnd> silences;
   const auto look_at = [&](uint32_t unit) {
     const int32_t start_ms = records_[unit].previous_stamp_ms;
-    if (records_[unit].lines != 0 && rule.is_silence(start_ms, last_stamp_ms))
+    if (records_[unit].summary.lines() != 0 && rule.is_silence(start_ms, last_stamp_ms))
       silences.push_back({unit, start_ms, last_stamp_ms});
   };
   for (uint32_t unit = 0; unit < units_.size(); ++unit)

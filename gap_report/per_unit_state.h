@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "day_summary.h"
 #include "gap_rule.h"
 #include "unit_table.h"
 
@@ -20,14 +21,8 @@ struct UnitRecord {
   /// The stamp of its last line; 0 before its first (and, as for the whole
   /// log, after a line stamped 00:00:00'000: none to measure from).
   int32_t previous_stamp_ms = 0;
-  uint64_t lines = 0;
-  uint64_t silences = 0;
-  /// The silences added up.
-  int64_t silent_ms = 0;
-  /// The longest silence, from its first line on: 0 where there is none.
-  int32_t longest_ms = 0;
-  int32_t longest_start_ms = 0;
-  int32_t longest_end_ms = 0;
+  /// Its lines and its reported silences, as --summary counts a day's.
+  DaySummary summary;
 };
 
 /// A unit that fell silent and did not speak again before the log ended.
@@ -51,7 +46,7 @@ class PerUnitState {
   /// line before it (0: none).
   int32_t take_timed_line(uint64_t unit_key, int32_t stamp_ms) {
     unit_ = units_.number_of_key(unit_key);
-    return take_line(stamp_ms);
+    return take_line(stamp_ms, true);
   }
   int32_t take_timed_line(const UnitWord& word, int32_t stamp_ms) {
     return take_timed_line(UnitTable::key_of(word), stamp_ms);
@@ -60,7 +55,7 @@ class PerUnitState {
   /// the unit "" at the log's start. Returns as take_timed_line() does.
   int32_t take_untimed_line(int32_t stamp_ms) {
     if (unit_ == kNoLineYet) unit_ = units_.number_of(UnitWord());
-    return take_line(stamp_ms);
+    return take_line(stamp_ms, false);
   }
 
   /// The line taken last is reported: it ended its unit's silence from
@@ -87,11 +82,11 @@ class PerUnitState {
  private:
   static constexpr uint32_t kNoLineYet = UINT32_MAX;
 
-  int32_t take_line(int32_t stamp_ms) {
+  int32_t take_line(int32_t stamp_ms, bool held_time) {
     UnitRecord& record = records_[unit_];
     const int32_t previous_stamp_ms = record.previous_stamp_ms;
     record.previous_stamp_ms = stamp_ms;
-    ++record.lines;
+    record.summary.add_line(stamp_ms, held_time);
     return previous_stamp_ms;
   }
 

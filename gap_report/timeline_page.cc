@@ -9,6 +9,7 @@
 
 #include "day_timeline.h"
 #include "gap_format.h"
+#include "windows_1252.h"
 
 namespace {
 
@@ -19,15 +20,9 @@ constexpr double kPlotTop = 12;
 constexpr double kPlotHeight = 160;
 constexpr double kAxisY = kPlotTop + kPlotHeight;
 constexpr double kDrawingWidth = kPlotLeft + kPlotWidth + 24;
-constexpr double kDrawingHeight = kAxisY + 22;
+constexpr double kDrawingHeight = kAxisY + 26;
 constexpr double kLabelHeight = 11;      ///< font size of the lengths on the bands
 constexpr double kLabelCharWidth = 6.7;  ///< a generous width of one of their characters
-
-/// The characters of windows-1252's bytes 0x80 to 0x9F; 0 where it has none.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 /// Collects the page and hands it on in large parts.
 class PageWriter {
@@ -45,14 +40,7 @@ class PageWriter {
   PageWriter& operator<<(uint64_t number) { return *this << std::to_string(number); }
   /// A coordinate, to a tenth of a unit.
   PageWriter& operator<<(double number) {
-    // As "%.1f" writes it, without the cost of snprintf for each of the
-    // thousands of coordinates; they are far from the range of int64_t.
-    const int64_t tenths = std::llround(number * 10);
-    const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : tenths;
-    if (tenths < 0) text_ += '-';
-    text_ += std::to_string(magnitude / 10);
-    text_ += '.';
-    text_ += static_cast<char>('0' + magnitude % 10);
+    append_coordinate(number, &text_);
     if (text_.size() >= kPart) flush();
     return *this;
   }
@@ -68,14 +56,6 @@ class PageWriter {
   const std::function<void(std::string_view)>& write_;
   std::string text_;
 };
-
-/// A count with its thousands set apart: 20,812,345.
-std::string grouped(uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (size_t at = digits.size(); at > 3; at -= 3)
-    digits.insert(at - 3, ",");
-  return digits;
-}
 
 std::string format_threshold(float threshold_seconds) {
   char text[48];
@@ -107,8 +87,19 @@ svg .minute { fill: #4a6fa5; }
 svg .band rect { fill: #e8a33d; fill-opacity: 0.45; stroke: #c0771a; stroke-width: 0.4; }
 svg .band text { font: 11px sans-serif; fill: #5a3300; }
 svg .hour line { stroke: #ccc; stroke-width: 0.5; }
-svg .hour text { font: 10px sans-serif; fill: #555; text-anchor: middle; }
+svg .hour text { font: 17px sans-serif; fill: #444; text-anchor: middle; }
 svg .axis { stroke: #555; stroke-width: 1; }
+svg .scale line { stroke: #555; stroke-width: 1; }
+svg .scale text { font: 14px sans-serif; fill: #444; text-anchor: end; }
+p.legend { font-size: 0.9em; color: #444; }
+p.legend .key { display: inline-block; width: 1.4em; height: 0.8em; vertical-align: baseline; margin: 0 0.3em 0 1em; }
+p.legend .key.minute { background: #4a6fa5; }
+p.legend .key.band { background: rgba(232, 163, 61, 0.45); border: 1px solid #c0771a; }
+p.legend .key.across { background: rgba(214, 96, 77, 0.45); border: 1px solid #a8321e; }
+svg .band.across rect { fill: #d6604d; stroke: #a8321e; }
+svg .day-name { font: 15px sans-serif; fill: #222; }
+svg .day-summary { font: 13px monospace; fill: #333; }
+svg .no-log { font: 13px sans-serif; fill: #833; }
 table.silences { border-collapse: collapse; font-size: 0.9em; }
 table.silences th, table.silences td { border-bottom: 1px solid #ddd; padding: 0.2em 0.8em 0.2em 0; text-align: left; vertical-align: top; }
 table.silences td.time, table.silences td.length, table.silences td.number { font-family: monospace; white-space: nowrap; }
@@ -129,6 +120,7 @@ void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeli
   };
   figure("log", "Log", path);
   figure("day", "Day", heading.day_code.empty() ? "-" : escape_log_text(heading.day_code));
+  figure("date", "Date", heading.date.empty() ? "-" : heading.date);
   figure("threshold", "Threshold", format_threshold(heading.threshold_seconds));
   figure("lines-read", "Lines read", grouped(timeline.lines_read()));
   figure("lines-without-time", "Lines without a time", grouped(timeline.lines_without_time()));
@@ -160,9 +152,28 @@ void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeli
   }
 }
 
+/// The scale of the bars on the vertical axis: none, half and the busiest
+/// minute's lines.
+void write_scale(PageWriter& page, uint64_t busiest) {
+  page << "<g class=\"scale\"><line x1=\"" << kPlotLeft << "\" y1=\"" << kPlotTop << "\" x2=\""
+       << kPlotLeft << "\" y2=\"" << kAxisY << "\"></line>";
+  const uint64_t marks[] = {0, busiest / 2, busiest};
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0 && (marks[i] == 0 || marks[i] == marks[i - 1])) continue;
+    const double y = busiest == 0 ? kAxisY
+                                  : kAxisY - kPlotHeight * static_cast<double>(marks[i]) /
+                                                 static_cast<double>(busiest);
+    page << "<line x1=\"" << kPlotLeft - 4 << "\" y1=\"" << y << "\" x2=\"" << kPlotLeft
+         << "\" y2=\"" << y << "\"></line><text x=\"" << kPlotLeft - 6 << "\" y=\"" << y + 4
+         << "\">" << grouped(marks[i]) << "</text>";
+  }
+  page << "<title>lines per minute</title></g>\n";
+}
+
 void write_minutes(PageWriter& page, const DayTimeline& timeline) {
   const auto& minutes = timeline.lines_per_minute();
   const uint64_t busiest = *std::max_element(minutes.begin(), minutes.end());
+  write_scale(page, busiest);
   page << "<g class=\"minutes\">\n";
   for (size_t minute = 0; minute < minutes.size(); ++minute) {
     if (minutes[minute] == 0) continue;
@@ -204,14 +215,14 @@ void write_band(PageWriter& page, const Silence& silence) {
 
 void write_timeline(PageWriter& page, const DayTimeline& timeline,
                     const std::vector<Silence>& silences) {
-  page << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " " << kDrawingHeight
-       << "\" role=\"img\">\n<g class=\"hours\">\n";
+  page << timeline_legend(false) << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " "
+       << kDrawingHeight << "\" role=\"img\">\n<g class=\"hours\">\n";
   for (unsigned hour = 0; hour <= 24; ++hour) {
     const double x = kPlotLeft + 60.0 * hour;
     char clock[8];
     std::snprintf(clock, sizeof clock, "%02u:00", hour);
     page << "<g class=\"hour\"><line x1=\"" << x << "\" y1=\"" << kPlotTop << "\" x2=\"" << x
-         << "\" y2=\"" << kAxisY + 4 << "\"></line><text x=\"" << x << "\" y=\"" << kAxisY + 16
+         << "\" y2=\"" << kAxisY + 4 << "\"></line><text x=\"" << x << "\" y=\"" << kAxisY + 19
          << "\">" << std::string_view(clock) << "</text></g>\n";
   }
   page << "</g>\n";
@@ -247,10 +258,42 @@ void write_table(PageWriter& page, const std::vector<Silence>& silences) {
 
 }  // namespace
 
+void append_coordinate(double number, std::string* out) {
+  // As "%.1f" writes it, without the cost of snprintf for each of the
+  // thousands of coordinates; they are far from the range of int64_t.
+  const int64_t tenths = std::llround(number * 10);
+  const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : tenths;
+  if (tenths < 0) *out += '-';
+  *out += std::to_string(magnitude / 10);
+  *out += '.';
+  *out += static_cast<char>('0' + magnitude % 10);
+}
+
+std::string grouped(uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, ",");
+  return digits;
+}
+
+const char* page_style() {
+  return kStyle;
+}
+
+std::string timeline_legend(bool across_midnight) {
+  std::string legend =
+      "<p class=\"legend\" id=\"legend\"><span class=\"key minute\"></span>lines written in a "
+      "minute (the scale on the left: lines per minute)<span class=\"key band\"></span>a silence "
+      "above the threshold, from the line before it to the line that ended it";
+  if (across_midnight)
+    legend += "<span class=\"key across\"></span>a silence across midnight, in both days' rows";
+  return legend + "</p>\n";
+}
+
 std::string escape_log_text(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  char reference[12];
+  char reference[16];
   for (char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
     unsigned code = byte;
@@ -285,8 +328,8 @@ std::string escape_log_text(std::string_view bytes) {
     } else if (byte == 0x7F) {
       code = 0x2421;
     } else if (byte < 0xA0) {
-      code = kWindows1252High[byte - 0x80];
-      if (code == 0) code = 0xFFFD;
+      code = windows_1252_character(byte);
+      if (is_control_character(code)) code = 0xFFFD;  // unassigned: shown as unknown
     }
     std::snprintf(reference, sizeof reference, "&#x%X;", code);
     text += reference;

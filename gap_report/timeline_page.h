@@ -18,11 +18,14 @@ class DayTimeline;
 /// What the page says of the run that it pictures.
 struct PageHeading {
   std::string log_path;
-  /// The day asked for; empty when the log was named instead.
+  /// The day asked for, or the day a --log file's name gives; empty when
+  /// the log has none.
   std::string day_code;
   float threshold_seconds = 0;
   /// A read error ended the scan: the page shows the lines before it.
   bool read_error = false;
+  /// The day as an ISO date, 2026-12-21, when it is one; else empty.
+  std::string date = "";
 };
 
 /// Writes the page to `write`, in parts.
@@ -40,6 +43,20 @@ bool write_timeline_page_file(const std::string& path, const PageHeading& headin
 /// five it leaves undefined), control bytes but the tab as the Unicode
 /// control pictures.
 std::string escape_log_text(std::string_view bytes);
+
+/// The explanation of the drawing's marks: the activity bars and the
+/// silence bands, and those across midnight where `across_midnight`. Every
+/// page shows it above its timeline.
+std::string timeline_legend(bool across_midnight);
+
+/// The style sheet of every page, in a <style> element.
+const char* page_style();
+
+/// Appends a coordinate of a drawing to a tenth of a unit, as "%.1f" writes it.
+void append_coordinate(double number, std::string* out);
+
+/// A count with its thousands set apart: 20,812,345.
+std::string grouped(uint64_t number);
 
 /// A stamp as the log writes a time, "06:07:13'455"; one outside the day
 /// with its sign and every hour, "-00:00:01'000", "25:00:00'000".

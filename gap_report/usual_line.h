@@ -22,14 +22,8 @@
 #include "kernels-common.h"
 #include "log_entry.h"
 
-/// Updates `entry` from a line held whole in memory: by the fast path when
-/// the line has the usual shape, by the general grammar otherwise. True when
-/// the line supplied the whole time, hours to milliseconds. The active
-/// kernel's (kernels.h).
-bool parse_piece(std::string_view piece, LogEntry* entry);
-
 // The steps of the fast path that need no byte kernel, inline: the scan that
-// each kernel compiles (kernels-generic.inc) joins them with its own.
+// each kernel compiles (scan_loop.inc) joins them with its own.
 
 /// Copies a word that starts at `at` in one move of the whole Word: its size
 /// is set after. Bytes past the size are never read.

@@ -35,7 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kRunLimit = std::chrono::seconds(60);
 /// For the runs that pipe hundreds of MiB through the program.
 constexpr auto kLongRunLimit = std::chrono::seconds(280);
 
@@ -61,12 +60,6 @@ enum class LogAt {
 
 enum class Only { kAny, kPosix, kWindows };
 
-enum class Output {
-  kFile,    ///< standard output is a file, read back afterwards
-  kFull,    ///< standard output is /dev/full: every write fails, as on a full disk
-  kClosed,  ///< standard output is closed
-};
-
 struct ArgCase {
   const char* name;
   std::vector<std::string> args;
@@ -82,7 +75,36 @@ struct ArgCase {
   std::vector<std::string> page = {};
   /// GAP_REPORT_KERNEL for the run; unset when empty.
   std::string kernel = "";
+  /// More logs in the working folder: each path and what it holds.
+  std::vector<std::pair<std::string, std::string>> more_logs = {};
+  /// Standard output is written as bytes on every platform (CSV, JSON Lines).
+  bool binary_out = false;
 };
+
+/// The path of the day's log in the working folder.
+std::string day_file(const std::string& day_code) {
+  return "Log/Log[" + day_code + "]/EQP_LOG" + day_code + ".log";
+}
+
+/// A run over the logs `logs` (paths in the working folder and what each holds).
+ArgCase over_logs(const char* name, std::vector<std::string> args,
+                  std::vector<std::pair<std::string, std::string>> logs, std::string out,
+                  int status = 0, std::string err = "") {
+  ArgCase c{name, std::move(args), "", std::move(out), status, std::move(err), LogAt::kNone};
+  c.more_logs = std::move(logs);
+  return c;
+}
+
+/// `c`, whose standard output is bytes that no text-mode stream touches.
+ArgCase as_bytes(ArgCase c) {
+  c.binary_out = true;
+  return c;
+}
+
+/// The message that names its log.
+std::string about(const std::string& path, const std::string& message) {
+  return "gap_report: " + path + ": " + message;
+}
 
 /// `c`, run with GAP_REPORT_KERNEL set to `kernel`.
 ArgCase with_kernel(const char* kernel, ArgCase c) {
@@ -404,7 +426,8 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("unknown option '--threshold'; the options are --log FILE, --gap, --per-unit, "
+       usage("unknown option '--threshold'; the options are --log FILE, --from DAY, --to DAY, "
+             "--days-limit N, --gap, --summary, --format FORM, --csv-separator C, --per-unit, "
              "--html FILE, --help, --version")},
       {"PageTwice",
        {"--html", "a.html", "--html", "b.html", "261221", "30"},
@@ -463,12 +486,13 @@ std::vector<ArgCase> cases() {
        2,
        usage("missing THRESHOLD: the arguments are --log FILE THRESHOLD"),
        LogAt::kNamedFile},
-      {"ExtraArgument",
+      // Three arguments are two days and the threshold.
+      {"TwoDaysOneMissing",
        {"261221", "30", "40"},
        log30,
        "",
-       2,
-       usage("unexpected argument '40': the arguments are DAY THRESHOLD")},
+       1,
+       about("./Log/Log[30]/EQP_LOG30.log", kCannotOpen)},
       {"DayBesideTheLog",
        {"--log", "logs/old.log", "261221", "30"},
        log30,
@@ -506,6 +530,134 @@ std::vector<ArgCase> cases() {
        "",
        2,
        usage("THRESHOLD 'abc' is refused: " + threshold_rule)},
+
+      // Several days: each line after its day, silences across midnight.
+      over_logs("SeveralDaysEachLineAfterItsDay", {"261221", "261222", "30"},
+                {{day_file("261221"), ev("10:00:00'000") + ev("10:01:00'001")},
+                 {day_file("261222"), ev("09:00:00'000") + ev("09:00:31'000")}},
+                "261221\t" + ev("10:01:00'001") + "261222\t" + ev("09:00:00'000") + "261222\t" +
+                    ev("09:00:31'000")),
+      over_logs("SilenceAcrossMidnightWithItsLength",
+                {"--gap", "--from", "261231", "--to", "270101", "60"},
+                {{day_file("261231"), ev("23:00:00'000") + ev("23:50:00'000")},
+                 {day_file("270101"), ev("00:20:00'000") + ev("00:20:30'000")}},
+                "261231\t+50m00.000s\t" + ev("23:50:00'000") + "270101\t+30m00.000s\t" +
+                    ev("00:20:00'000")),
+      over_logs(
+          "UnderTheThresholdAcrossMidnight", {"261221", "261222", "600"},
+          {{day_file("261221"), ev("23:59:00'000")}, {day_file("261222"), ev("00:01:00'000")}}, ""),
+      over_logs("StartEventAcrossMidnightLeftOut", {"261221", "261222", "30"},
+                {{day_file("261221"), ev("23:50:00'000")},
+                 {day_file("261222"), ev("00:20:00'000", "START") + ev("00:20:10'000")}},
+                ""),
+      over_logs("EmptyLogLetsTheSilenceRunOn",
+                {"--gap", "--from", "280228", "--to", "280301", "30"},
+                {{day_file("280228"), ev("23:59:00'000")},
+                 {day_file("280229"), ""},
+                 {day_file("280301"), ev("00:01:00'000")}},
+                "280301\t+24h02m00.000s\t" + ev("00:01:00'000")),
+      over_logs(
+          "MissingLogBreaksTheChain", {"--from", "261221", "--to", "261223", "30"},
+          {{day_file("261221"), ev("23:59:00'000")}, {day_file("261223"), ev("00:01:00'000")}}, "",
+          1, about("./Log/Log[261222]/EQP_LOG261222.log", kCannotOpen)),
+      over_logs(
+          "DaysApartAreNotJoined", {"261221", "261223", "30"},
+          {{day_file("261221"), ev("23:59:00'000")}, {day_file("261223"), ev("00:01:00'000")}}, ""),
+      over_logs("DaysReadInTheOrderGiven", {"261222", "261221", "30"},
+                {{day_file("261221"), ev("01:00:00'000") + ev("02:00:00'000")},
+                 {day_file("261222"), ev("03:00:00'000") + ev("04:00:00'000")}},
+                "261222\t" + ev("04:00:00'000") + "261221\t" + ev("02:00:00'000")),
+      over_logs("LogFilesNamedByTheirDays",
+                {"--log", "a/EQP_LOG261221.log", "--log=b/EQP_LOG261222.log", "30"},
+                {{"a/EQP_LOG261221.log", ev("23:50:00'000")},
+                 {"b/EQP_LOG261222.log", ev("00:20:00'000")}},
+                "261222\t" + ev("00:20:00'000")),
+      over_logs(
+          "LogFileGivenTwiceIsReadTwice",
+          {"--log", "old.log", "--log", "new.log", "--log", "old.log", "30"},
+          {{"old.log", ev("01:00:00'000") + ev("02:00:00'000")}, {"new.log", ev("01:00:00'000")}},
+          "old.log\t" + ev("02:00:00'000") + "old.log\t" + ev("02:00:00'000")),
+      over_logs("UnreadableDayNamedAndTheOthersReported", {"261221", "261222", "30"},
+                {{day_file("261222"), ev("01:00:00'000") + ev("02:00:00'000")}},
+                "261222\t" + ev("02:00:00'000"), 1,
+                about("./Log/Log[261221]/EQP_LOG261221.log", kCannotOpen)),
+
+      // --format: records.
+      as_bytes(over_logs(
+          "CsvWithHeaderBomAndCrLf", {"--format", "csv", "261221", "30"},
+          {{day_file("261221"), "EQP 10:00:00'000 A B C\r\nEQP 10:01:00'000 =1+2,\"x\" B C\r\n"}},
+          "\xEF\xBB\xBF"
+          "day,date,start,end,gap_ms,line_number,line\r\n"
+          "261221,2026-12-21,10:00:00'000,10:01:00'000,60000,2,\"EQP 10:01:00'000 =1+2,\"\"x\"\" B "
+          "C\"\r\n")),
+      as_bytes(over_logs("CsvWithSemicolonsAndAFormulaGuard",
+                         {"--format=csv", "--csv-separator", ";", "--log", "=x.log", "30"},
+                         {{"=x.log", ev("10:00:00'000") + ev("10:01:00'000")}},
+                         "\xEF\xBB\xBF"
+                         "day;date;start;end;gap_ms;line_number;line\r\n"
+                         "'=x.log;;10:00:00'000;10:01:00'000;60000;2;" +
+                             ev("10:01:00'000").substr(0, ev("10:01:00'000").size() - 1) + "\r\n")),
+      as_bytes(
+          over_logs("JsonLinesAcrossMidnight", {"--format", "jsonl", "261221", "261222", "30"},
+                    {{day_file("261221"), ev("23:50:00'000")},
+                     {day_file("261222"),
+                      "EQP 00:20:00'000 \x93"
+                      "caf\xE9\x94 \x81\t B C\n"}},
+                    "{\"type\":\"silence\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"start\":"
+                    "\"23:50:00'000\","
+                    "\"end\":\"00:20:00'000\",\"gap_ms\":1800000,\"line_number\":1,\"line\":\"EQP "
+                    "00:20:00'000 \u201Ccaf\u00E9\u201D \\u0081\\t B C\"}\n")),
+      over_logs("RecordsNameTheMissingLog", {"--format", "jsonl", "261221", "30"}, {}, "", 1,
+                about("./Log/Log[261221]/EQP_LOG261221.log", kCannotOpen)),
+
+      // --summary.
+      over_logs("SummaryTable", {"--summary", "261221", "261222", "30"},
+                {{day_file("261221"), ev("06:00:00'000") + "note\n" + ev("12:00:00'000")},
+                 {day_file("261222"), ""}},
+                "date            lines  silences    silent_ms  longest_ms longest_start "
+                "longest_end   first         last           silent  day\n"
+                "2026-12-21          3         1     21600000    21600000 06:00:00'000  "
+                "12:00:00'000  06:00:00'000  12:00:00'000   25.00%  261221\n"
+                "2026-12-22          0         0            0           0 -             -     "
+                "        -             -               0.00%  261222\n"
+                "-                   3         1     21600000    21600000 06:00:00'000  "
+                "12:00:00'000  06:00:00'000  12:00:00'000   12.50%  total\n"),
+      as_bytes(over_logs(
+          "SummaryRecords", {"--summary", "--format", "jsonl", "261221", "261222", "30"},
+          {{day_file("261221"), ev("23:00:00'000")}, {day_file("261222"), ev("01:00:00'000")}},
+          "{\"type\":\"summary\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"lines\":1,"
+          "\"silences\":0,\"silent_ms\":0,\"longest_ms\":0,\"longest_start\":null,"
+          "\"longest_end\":null,\"first\":\"23:00:00'000\",\"last\":\"23:00:00'000\","
+          "\"silent_share\":0.000000}\n"
+          "{\"type\":\"summary\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"lines\":1,"
+          "\"silences\":1,\"silent_ms\":7200000,\"longest_ms\":7200000,"
+          "\"longest_start\":\"23:00:00'000\",\"longest_end\":\"01:00:00'000\","
+          "\"first\":\"01:00:00'000\",\"last\":\"01:00:00'000\",\"silent_share\":0.083333}\n"
+          "{\"type\":\"total\",\"day\":null,\"date\":null,\"lines\":2,\"silences\":1,"
+          "\"silent_ms\":7200000,\"longest_ms\":7200000,\"longest_start\":\"23:00:00'000\","
+          "\"longest_end\":\"01:00:00'000\",\"first\":\"23:00:00'000\","
+          "\"last\":\"01:00:00'000\",\"silent_share\":0.041667}\n")),
+
+      // The ranges that are refused.
+      {"RangeBackwards",
+       {"--from", "261222", "--to", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --from '261222' comes after --to '261221'; the range goes forward")},
+      {"RangeFromADayThatDoesNotExist",
+       {"--from", "261232", "--to", "270101", "30"},
+       log30,
+       "",
+       2,
+       usage("option --from '261232' is refused: a date yymmdd that exists, in 2000 to 2099")},
+      {"RangeOfMoreThan366Days",
+       {"--from", "260101", "--to", "270102", "30"},
+       log30,
+       "",
+       2,
+       usage("the range 260101 to 270102 holds 367 days; at most 366 are read unless "
+             "--days-limit raises it")},
   };
 }
 
@@ -562,12 +714,6 @@ class PipeWriter {
   std::string error_;
 };
 
-struct Outcome {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
-
 class ArgumentModeRun : public ::testing::TestWithParam<ArgCase> {};
 
 TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
@@ -605,6 +751,8 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
       fs::create_symlink("/proc/self/mem", named);
       break;
   }
+  for (const auto& [path, log] : c.more_logs)
+    write_file(work / path, log);
   // The program must not wait for standard input unless it reads the log from it.
   if (c.at != LogAt::kStandardInput && c.at != LogAt::kPipe) write_file(input, "261221 30\n");
 
@@ -613,15 +761,10 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
   fs::path out_path = root.path() / "stdout";
   if (c.output == Output::kFull) out_path = "/dev/full";
   if (c.output == Output::kClosed) out_path.clear();
-  const char* inherited = std::getenv("GAP_REPORT_KERNEL");
-  const std::optional<std::string> kernel_before =
-      inherited ? std::optional<std::string>(inherited) : std::nullopt;
-  if (!c.kernel.empty()) setenv("GAP_REPORT_KERNEL", c.kernel.c_str(), 1);
-  pid_t pid = start_program(command, work, input, out_path, root.path() / "stderr");
-  if (kernel_before) {
-    setenv("GAP_REPORT_KERNEL", kernel_before->c_str(), 1);
-  } else {
-    unsetenv("GAP_REPORT_KERNEL");
+  pid_t pid;
+  {
+    KernelEnvironment kernel(c.kernel);
+    pid = start_program(command, work, input, out_path, root.path() / "stderr");
   }
   Outcome run;
   run.status = wait_for_exit(pid, kRunLimit);
@@ -631,7 +774,7 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
   if (c.output == Output::kFile) run.out = read_file(root.path() / "stdout");
   run.err = read_file(root.path() / "stderr");
   EXPECT_EQ(describe_end(run.status), "exit status " + std::to_string(c.status));
-  EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out), run.out);
+  EXPECT_PRED_FORMAT2(same_bytes, c.binary_out ? c.out : as_written(c.out), run.out);
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.err), run.err);
   const fs::path page_path = work / "page.html";
   ASSERT_EQ(fs::exists(page_path), !c.page.empty());

@@ -1,8 +1,9 @@
 // Copyright 2026 The gap_report authors.
 //
 // What the end-to-end tables share: the messages the program says, the log
-// lines they are made of, how the program's bytes reach its streams, and a
-// comparison that shows where two outputs part.
+// lines they are made of, where a run's output goes and what it ended with,
+// how the program's bytes reach its streams, and a comparison that shows
+// where two outputs part.
 //
 //   GAP_REPORT_CRLF=1      standard output and error are text mode (the Windows
 //                          build): each LF the program writes comes out as CR LF
@@ -10,8 +11,10 @@
 #ifndef GAP_REPORT_TESTS_END_TO_END_SUPPORT_H_
 #define GAP_REPORT_TESTS_END_TO_END_SUPPORT_H_
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,46 @@ constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 constexpr char kCannotWritePage[] = "Can not write the page !!\n";
+
+/// How long a run of the program may take before it counts as hung.
+constexpr auto kRunLimit = std::chrono::seconds(60);
+
+/// Where the program's standard output goes.
+enum class Output {
+  kFile,    ///< standard output is a file, read back afterwards
+  kFull,    ///< standard output is /dev/full: every write fails, as on a full disk
+  kClosed,  ///< standard output is closed
+};
+
+/// How a run ended, and what it wrote.
+struct Outcome {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+/// Sets GAP_REPORT_KERNEL for the programs started while it lives (unless
+/// `kernel` is empty), and puts back what was there before.
+class KernelEnvironment {
+ public:
+  explicit KernelEnvironment(const std::string& kernel) {
+    const char* inherited = std::getenv("GAP_REPORT_KERNEL");
+    if (inherited != nullptr) before_ = inherited;
+    if (!kernel.empty()) setenv("GAP_REPORT_KERNEL", kernel.c_str(), 1);
+  }
+  ~KernelEnvironment() {
+    if (before_) {
+      setenv("GAP_REPORT_KERNEL", before_->c_str(), 1);
+    } else {
+      unsetenv("GAP_REPORT_KERNEL");
+    }
+  }
+  KernelEnvironment(const KernelEnvironment&) = delete;
+  KernelEnvironment& operator=(const KernelEnvironment&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
 
 /// The program's standard streams are text mode (the Windows build).
 inline bool text_mode_streams() {

@@ -87,14 +87,15 @@ TEST(KernelChoice, WithoutANameTheFastestSupportedOne) {
   EXPECT_EQ(kernels::choose_kernel("", &error), supported_kernels().front());
 }
 
-TEST(KernelChoice, TheActiveKernelIsTheOneTheEnvironmentNames) {
-  // The suites run once with the choice left to the processor and once with
-  // GAP_REPORT_KERNEL set: this says which one ran.
-  const char* forced = std::getenv("GAP_REPORT_KERNEL");
-  std::string error;
-  EXPECT_EQ(&kernels::active_kernel(), kernels::choose_kernel(forced ? forced : "", &error));
-  EXPECT_STREQ(kernels::active_kernel_name(), kernels::active_kernel().name);
-  std::printf("active kernel: %s\n", kernels::active_kernel_name());
+TEST(KernelChoice, ScansUseTheKernelChosenLast) {
+  // The fastest until one is chosen (the tests' main() chooses none).
+  EXPECT_EQ(&kernels::active_kernel(), supported_kernels().front());
+  for (const Kernel* kernel : supported_kernels()) {
+    kernels::use_kernel(*kernel);
+    EXPECT_EQ(&kernels::active_kernel(), kernel);
+    EXPECT_STREQ(kernels::active_kernel_name(), kernel->name);
+  }
+  kernels::use_kernel(*supported_kernels().front());
 }
 
 class EachKernel : public testing::TestWithParam<const Kernel*> {
@@ -139,7 +140,7 @@ TEST_P(EachKernel, TimeCheckTakesOnlyDigitsAndMarks) {
       std::string time = usual;
       time[at] = static_cast<char>(value);
       const auto* t = reinterpret_cast<const unsigned char*>(time.data());
-      ASSERT_EQ(kernel().is_time_of_day(t), is_time_of_day_bytewise(t))
+      ASSERT_EQ(kernel().for_tests.is_time_of_day(t), is_time_of_day_bytewise(t))
           << "byte " << at << " = " << value;
     }
   }
@@ -161,7 +162,7 @@ TEST_P(EachKernel, TakeTimeGivesTheFieldsAndTheirStamp) {
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(std::string(c.text, 12));
     TimeOfDay time = {-1, -1, -1, -1};
-    EXPECT_EQ(kernel().take_time(reinterpret_cast<const unsigned char*>(c.text), &time),
+    EXPECT_EQ(kernel().for_tests.take_time(reinterpret_cast<const unsigned char*>(c.text), &time),
               c.stamp_ms);
     EXPECT_EQ(time.hour, c.time.hour);
     EXPECT_EQ(time.minute, c.time.minute);
@@ -198,7 +199,7 @@ std::vector<std::string> pieces_of(const Kernel& kernel, const std::string& log,
   LogReader reader(&source, buffer_size, &kernel);
   std::vector<std::string> pieces;
   Piece piece;
-  while (reader.next(&piece)) {
+  while (read_piece(&reader, &piece)) {
     std::string seen = std::to_string(piece.offset) + "+" + std::to_string(piece.size) +
                        (piece.whole ? " whole" : " part") + (piece.ends_in_crlf ? " crlf " : " ");
     if (piece.whole) {
@@ -264,7 +265,7 @@ TEST_P(EachKernel, ParsedLinesAreWhatTheBytewiseParserGives) {
     SCOPED_TRACE(line);
     LogEntry fast = earlier_entry();
     LogEntry bytewise = earlier_entry();
-    kernel().parse_line(line, &fast);
+    kernel().for_tests.parse_line(line, &fast);
     parse_piece_bytewise(line, &bytewise);
     EXPECT_EQ(fields(fast), fields(bytewise));
   }

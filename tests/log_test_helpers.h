@@ -32,6 +32,26 @@
 #include "unit_table.h"
 #include "usual_line.h"
 
+// The scan's steps one by one, through the kernel's entries for the tests
+// (kernels.h): the program takes them only inlined into the scan.
+
+/// The next line of `log`, read by its kernel, or false at its end.
+inline bool read_piece(LogReader* log, Piece* piece) {
+  return log->kernel().for_tests.next_piece(log, piece);
+}
+
+/// Updates `entry` from a line held whole, by the active kernel's parse.
+/// True when the line supplied the whole time.
+inline bool parse_piece(std::string_view line, LogEntry* entry) {
+  return kernels::active_kernel().for_tests.parse_line(line, entry);
+}
+
+/// Updates the carried `entry` from the piece read_piece() gave, by the
+/// reader's kernel. True when the line supplied the whole time.
+inline bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
+  return log->kernel().for_tests.parse_piece(log, piece, entry);
+}
+
 /// All fields of an entry, '|' between them.
 inline std::string fields(const LogEntry& e) {
   return std::string(e.first_word.view()) + "|" + std::to_string(e.hour) + "|" +

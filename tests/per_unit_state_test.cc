@@ -27,14 +27,14 @@ TEST(PerUnitState, MeasuresEachUnitFromItsOwnLineBefore) {
   EXPECT_EQ(units.unit(), 1u);
 
   const UnitRecord& motor = units.record(0);
-  EXPECT_EQ(motor.lines, 3u);
-  EXPECT_EQ(motor.silences, 1u);
-  EXPECT_EQ(motor.silent_ms, 40 * kSecond);
-  EXPECT_EQ(motor.longest_ms, 40 * kSecond);
-  EXPECT_EQ(motor.longest_start_ms, 10 * kSecond);
-  EXPECT_EQ(motor.longest_end_ms, 50 * kSecond);
-  EXPECT_EQ(units.record(1).lines, 2u);
-  EXPECT_EQ(units.record(1).silences, 0u);
+  EXPECT_EQ(motor.summary.lines(), 3u);
+  EXPECT_EQ(motor.summary.silences(), 1u);
+  EXPECT_EQ(motor.summary.silent_ms(), 40 * kSecond);
+  EXPECT_EQ(motor.summary.longest_ms(), 40 * kSecond);
+  EXPECT_EQ(motor.summary.longest_start_ms(), 10 * kSecond);
+  EXPECT_EQ(motor.summary.longest_end_ms(), 50 * kSecond);
+  EXPECT_EQ(units.record(1).summary.lines(), 2u);
+  EXPECT_EQ(units.record(1).summary.silences(), 0u);
 }
 
 TEST(PerUnitState, LinesWithoutATimeBeforeAnyTimeAreOfTheEmptyUnit) {
@@ -43,7 +43,7 @@ TEST(PerUnitState, LinesWithoutATimeBeforeAnyTimeAreOfTheEmptyUnit) {
   EXPECT_EQ(units.units().name(units.unit()), "");
   EXPECT_EQ(units.take_timed_line(unit_word("MOTOR"), 5 * kSecond), 0);
   EXPECT_EQ(units.take_timed_line(UnitWord(), 6 * kSecond), 0);
-  EXPECT_EQ(units.record(units.unit()).lines, 2u);
+  EXPECT_EQ(units.record(units.unit()).summary.lines(), 2u);
 }
 
 TEST(PerUnitState, KeepsTheLongestSilenceOfAUnitAndAddsThemUp) {
@@ -54,12 +54,12 @@ TEST(PerUnitState, KeepsTheLongestSilenceOfAUnitAndAddsThemUp) {
     if (previous != 0) units.count_silence(previous, stamp);
   }
   const UnitRecord& valve = units.record(0);
-  EXPECT_EQ(valve.silences, 4u);
-  EXPECT_EQ(valve.silent_ms, 9500);
+  EXPECT_EQ(valve.summary.silences(), 4u);
+  EXPECT_EQ(valve.summary.silent_ms(), 9500);
   // Of two longest, the first.
-  EXPECT_EQ(valve.longest_ms, 4000);
-  EXPECT_EQ(valve.longest_start_ms, 1000);
-  EXPECT_EQ(valve.longest_end_ms, 5000);
+  EXPECT_EQ(valve.summary.longest_ms(), 4000);
+  EXPECT_EQ(valve.summary.longest_start_ms(), 1000);
+  EXPECT_EQ(valve.summary.longest_end_ms(), 5000);
 }
 
 TEST(PerUnitState, UnitsSilentToTheEndAreThoseTheRuleWouldReport) {
@@ -94,7 +94,7 @@ TEST(PerUnitState, TheUnitsBeyondTheLimitAreMeasuredAsOne) {
   EXPECT_EQ(units.take_timed_line(unit_word("NEW1"), 10 * kSecond), 0);
   EXPECT_EQ(units.take_timed_line(unit_word("NEW2"), 50 * kSecond), 10 * kSecond);
   EXPECT_EQ(units.unit(), UnitTable::kOtherUnits);
-  EXPECT_EQ(units.record(UnitTable::kOtherUnits).lines, 2u);
+  EXPECT_EQ(units.record(UnitTable::kOtherUnits).summary.lines(), 2u);
   // Silent to the end: the first 4,096, not the shared one.
   const auto silent = units.silences_to_end(GapRule(30), 50 * kSecond);
   EXPECT_EQ(silent.size(), UnitTable::kMaxUnits);
