@@ -610,6 +610,52 @@ std::vector<ArgCase> cases() {
       over_logs("RecordsNameTheMissingLog", {"--format", "jsonl", "261221", "30"}, {}, "", 1,
                 about("./Log/Log[261221]/EQP_LOG261221.log", kCannotOpen)),
 
+      // --per-unit with records, the summary and several days.
+      as_bytes(over_logs(
+          "PerUnitJsonLinesWithTheUnitAndTheOngoing",
+          {"--per-unit", "--format", "jsonl", "261221", "30"},
+          {{day_file("261221"), unit_ev("10:00:00'000", "PUMP") + unit_ev("10:00:10'000", "FAN") +
+                                    unit_ev("10:00:50'000", "PUMP") + "EQP 10:01:00'000\n"}},
+          "{\"type\":\"silence\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"start\":"
+          "\"10:00:00'000\",\"end\":\"10:00:50'000\",\"gap_ms\":50000,\"line_number\":3,\"line\":"
+          "\"EQP 10:00:50'000 PUMP RUN OK\",\"unit\":\"PUMP\",\"ongoing\":false}\n"
+          "{\"type\":\"silence\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"start\":"
+          "\"10:00:10'000\",\"end\":null,\"gap_ms\":50000,\"line_number\":null,\"line\":null,"
+          "\"unit\":\"FAN\",\"ongoing\":true}\n")),
+      as_bytes(over_logs(
+          "PerUnitCsvWithTheUnitAndTheOngoing", {"--per-unit", "--format", "csv", "261221", "30"},
+          {{day_file("261221"), unit_ev("10:00:00'000", "PUMP") + unit_ev("10:00:10'000", "FAN") +
+                                    unit_ev("10:00:50'000", "PUMP") + "EQP 10:01:00'000\n"}},
+          "\xEF\xBB\xBF"
+          "day,date,start,end,gap_ms,line_number,line,unit,ongoing\r\n"
+          "261221,2026-12-21,10:00:00'000,10:00:50'000,50000,3,EQP 10:00:50'000 PUMP RUN OK,PUMP,"
+          "false\r\n"
+          "261221,2026-12-21,10:00:10'000,,50000,,,FAN,true\r\n")),
+      over_logs(
+          "PerUnitSummaryARowPerUnitThenTheDay", {"--per-unit", "--summary", "261221", "30"},
+          {{day_file("261221"), unit_ev("10:00:00'000", "PUMP") + unit_ev("10:00:10'000", "FAN") +
+                                    unit_ev("10:00:50'000", "PUMP") + "EQP 10:01:00'000\n"}},
+          "date            lines  silences    silent_ms  longest_ms longest_start longest_end   "
+          "first         last           silent  day\n"
+          "2026-12-21          2         1        50000       50000 10:00:00'000  10:00:50'000  "
+          "10:00:00'000  10:00:50'000    0.06%  261221 unit PUMP\n"
+          "2026-12-21          1         1        50000       50000 10:00:10'000  10:01:00'000  "
+          "10:00:10'000  10:00:10'000    0.06%  261221 unit FAN (silent to the end)\n"
+          "2026-12-21          1         0            0           0 -             -             "
+          "10:01:00'000  10:01:00'000    0.00%  261221 unit (none)\n"
+          "2026-12-21          4         1        50000       50000 10:00:00'000  10:00:50'000  "
+          "10:00:00'000  10:01:00'000    0.06%  261221\n"
+          "-                   4         1        50000       50000 10:00:00'000  10:00:50'000  "
+          "10:00:00'000  10:01:00'000    0.06%  total\n"),
+      // Each log's units on their own: nothing is carried across midnight.
+      over_logs(
+          "PerUnitOverSeveralDaysNamesTheLog", {"--per-unit", "261221", "261222", "30"},
+          {{day_file("261221"), unit_ev("23:59:00'000", "PUMP") + unit_ev("23:59:50'000", "FAN")},
+           {day_file("261222"), unit_ev("00:00:10'000", "PUMP") + unit_ev("00:00:50'000", "PUMP")}},
+          "261222\t" + unit_ev("00:00:50'000", "PUMP"), 0,
+          "gap_report: ./Log/Log[261221]/EQP_LOG261221.log: unit PUMP silent since "
+          "23:59:00'000, +50.000s to the end of the log\n"),
+
       // --summary.
       over_logs("SummaryTable", {"--summary", "261221", "261222", "30"},
                 {{day_file("261221"), ev("06:00:00'000") + "note\n" + ev("12:00:00'000")},
