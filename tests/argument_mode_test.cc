@@ -139,6 +139,10 @@ std::vector<ArgCase> cases() {
       unit_ev("08:00:50'000", "VALVE") + unit_ev("08:02:05'000", "SENSOR", "LATE");
   const std::string valve_to_end =
       "gap_report: unit VALVE silent since 08:00:50'000, +1m20.000s to the end of the log\n";
+  // FAN goes quiet for good; the last line has no unit word.
+  const std::string pump_fan_log = unit_ev("10:00:00'000", "PUMP") +
+                                   unit_ev("10:00:10'000", "FAN") +
+                                   unit_ev("10:00:50'000", "PUMP") + "EQP 10:01:00'000\n";
   // 4,098 units speak at 10:00, and the first 4,096 again 30 s later; the
   // last two, beyond the 4,096 told apart, are measured as one.
   std::string many_units;
@@ -613,9 +617,7 @@ std::vector<ArgCase> cases() {
       // --per-unit with records, the summary and several days.
       as_bytes(over_logs(
           "PerUnitJsonLinesWithTheUnitAndTheOngoing",
-          {"--per-unit", "--format", "jsonl", "261221", "30"},
-          {{day_file("261221"), unit_ev("10:00:00'000", "PUMP") + unit_ev("10:00:10'000", "FAN") +
-                                    unit_ev("10:00:50'000", "PUMP") + "EQP 10:01:00'000\n"}},
+          {"--per-unit", "--format", "jsonl", "261221", "30"}, {{day_file("261221"), pump_fan_log}},
           "{\"type\":\"silence\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"start\":"
           "\"10:00:00'000\",\"end\":\"10:00:50'000\",\"gap_ms\":50000,\"line_number\":3,\"line\":"
           "\"EQP 10:00:50'000 PUMP RUN OK\",\"unit\":\"PUMP\",\"ongoing\":false}\n"
@@ -624,8 +626,7 @@ std::vector<ArgCase> cases() {
           "\"unit\":\"FAN\",\"ongoing\":true}\n")),
       as_bytes(over_logs(
           "PerUnitCsvWithTheUnitAndTheOngoing", {"--per-unit", "--format", "csv", "261221", "30"},
-          {{day_file("261221"), unit_ev("10:00:00'000", "PUMP") + unit_ev("10:00:10'000", "FAN") +
-                                    unit_ev("10:00:50'000", "PUMP") + "EQP 10:01:00'000\n"}},
+          {{day_file("261221"), pump_fan_log}},
           "\xEF\xBB\xBF"
           "day,date,start,end,gap_ms,line_number,line,unit,ongoing\r\n"
           "261221,2026-12-21,10:00:00'000,10:00:50'000,50000,3,EQP 10:00:50'000 PUMP RUN OK,PUMP,"
@@ -633,8 +634,7 @@ std::vector<ArgCase> cases() {
           "261221,2026-12-21,10:00:10'000,,50000,,,FAN,true\r\n")),
       over_logs(
           "PerUnitSummaryARowPerUnitThenTheDay", {"--per-unit", "--summary", "261221", "30"},
-          {{day_file("261221"), unit_ev("10:00:00'000", "PUMP") + unit_ev("10:00:10'000", "FAN") +
-                                    unit_ev("10:00:50'000", "PUMP") + "EQP 10:01:00'000\n"}},
+          {{day_file("261221"), pump_fan_log}},
           "date            lines  silences    silent_ms  longest_ms longest_start longest_end   "
           "first         last           silent  day\n"
           "2026-12-21          2         1        50000       50000 10:00:00'000  10:00:50'000  "
