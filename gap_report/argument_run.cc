@@ -143,6 +143,8 @@ class LogsRun {
   /// The day's timeline of the last log read, for the page; empty when no
   /// log could be opened.
   const std::optional<DayTimeline>& timeline() const { return timeline_; }
+  /// With --per-unit, the lanes of the units of the last log read.
+  const std::optional<UnitLanes>& lanes() const { return lanes_; }
   bool read_error() const { return read_error_; }
 
  private:
@@ -199,7 +201,7 @@ class LogsRun {
     std::optional<SummaryObserver> summary;
     std::optional<TimelineObserver> timeline;
     if (line_.summary || days_page_) summary.emplace(&day, &log, carry_);
-    if (line_.html_path) timeline.emplace(&timeline_.emplace());
+    if (line_.html_path) timeline.emplace(&timeline_.emplace(), state->units);
     std::optional<BothObservers> both;
     ScanObserver* observer = nullptr;
     if (summary && timeline) {
@@ -262,6 +264,7 @@ class LogsRun {
     }
     std::vector<SilenceToEnd> to_end;
     if (complete) to_end = units.silences_to_end(rule_, units.last_stamp_ms());
+    if (line_.html_path && !days_page_) lanes_ = unit_lanes_of(units, to_end);
     if (line_.summary) {
       write_unit_rows(log, units, to_end);
       return;
@@ -346,6 +349,7 @@ class LogsRun {
   MidnightCarry carry_;
   DaySummary total_{0};
   std::optional<DayTimeline> timeline_;
+  std::optional<UnitLanes> lanes_;
   std::optional<DaysPage> days_page_;
   bool read_error_ = false;
   int status_ = kExitLogRead;
@@ -360,6 +364,7 @@ bool write_page(const CommandLine& line, const LogsRun& run) {
   if (log.date) heading.date = iso_date(*log.date);
   heading.threshold_seconds = line.threshold_seconds;
   heading.read_error = run.read_error();
+  if (run.lanes()) heading.lanes = &*run.lanes();
   return write_timeline_page_file(*line.html_path, heading, *run.timeline());
 }
 

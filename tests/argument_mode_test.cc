@@ -259,8 +259,15 @@ std::vector<ArgCase> cases() {
        LogAt::kDayPath,
        Only::kAny,
        Output::kFile,
+       // A lane for each unit, the busiest first, VALVE's silence and its
+       // silence to the end in its lane.
        {"<td id=\"silence-count\">2</td>",
-        "<td class=\"length\">+40.000s</td><td class=\"number\">6</td>"}},
+        "<td class=\"length\">+40.000s</td><td class=\"number\">6</td>", "id=\"unit-lanes\"",
+        ">MOTOR</text>", ">SENSOR</text>",
+        ">VALVE</text><line x1=\"48.0\" y1=\"54.0\" x2=\"1488.0\" y2=\"54.0\"></line>\n"
+        "<g class=\"band\"><title>+40.000s of silence, 08:00:10'000 to 08:00:50'000",
+        "<g class=\"band ongoing\"><title>+1m20.000s of silence, 08:00:50'000 to the end of the "
+        "log</title>"}},
 
       // --log: another file, or standard input.
       {"LogFile", {"--log", "logs/old.log", "30"}, log30, report30, 0, "", LogAt::kNamedFile},
