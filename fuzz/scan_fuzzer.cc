@@ -209,9 +209,8 @@ HARNESS_ONLY std::vector<std::string_view> split_lines(std::string_view text) {
 bool same_entry(const LogEntry& a, const LogEntry& b) {
   return a.first_word.view() == b.first_word.view() && a.hour == b.hour && a.minute == b.minute &&
          a.second == b.second && a.millisecond == b.millisecond &&
-         a.tail_word_1.view() == b.tail_word_1.view() &&
-         a.tail_word_2.view() == b.tail_word_2.view() &&
-         a.tail_word_3.view() == b.tail_word_3.view();
+         a.unit_word.view() == b.unit_word.view() && a.event_word.view() == b.event_word.view() &&
+         a.status_word.view() == b.status_word.view();
 }
 
 /// The gap rule, line by line over the text held in memory: a line is
@@ -238,17 +237,17 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
     if (per_unit && held_time) {
       LogEntry alone;  // a new entry keeps no earlier line's word
       kernels::active_kernel().for_tests.parse_line(line, &alone);
-      unit = std::string(alone.tail_word_1.view());
+      unit = std::string(alone.unit_word.view());
       if (last_stamps.count(unit) == 0 && last_stamps.size() >= UnitTable::kMaxUnits)
         unit = other_units;
     }
-    const int32_t stamp = compute_stamp(entry);
+    const int32_t stamp = stamp_of(entry);
     int32_t& last_stamp = last_stamps.try_emplace(unit, 0).first->second;
     const int32_t previous = last_stamp;
     last_stamp = stamp;
     const int32_t gap =
         static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(previous));
-    if (previous != 0 && entry.tail_word_2.view() != "START" &&
+    if (previous != 0 && entry.event_word.view() != "START" &&
         static_cast<double>(gap) > static_cast<double>(threshold_seconds) * 1000.0) {
       if (show_gap) report += format_gap(gap) + "\t";
       report += line;
@@ -302,7 +301,7 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
     LogEntry plain = expected;
     plainest.for_tests.parse_line(lines[count], &plain);
     check(same_entry(expected, plain), "the kernel parses a line otherwise than the plainest");
-    check(compute_stamp(streamed) == compute_stamp(expected),
+    check(streamed.stamp_ms() == stamp_of(expected),
           "the streamed stamp differs from the in-memory one");
     check(same_entry(streamed.get(), expected),
           "the streamed parse differs from the in-memory one");

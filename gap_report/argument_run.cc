@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "check_output.h"
 #include "command_line.h"
 #include "day_log.h"
 #include "day_outputs.h"
@@ -17,6 +18,7 @@
 #include "gap_prefix_report.h"
 #include "gap_rule.h"
 #include "kernels.h"
+#include "log_input.h"
 #include "log_reader.h"
 #include "log_scan.h"
 #include "messages.h"
@@ -31,6 +33,7 @@
 #include "text_report.h"
 #include "timeline_observer.h"
 #include "timeline_page.h"
+#include "watch_run.h"
 
 namespace {
 
@@ -59,31 +62,6 @@ void refuse(std::string_view error) {
 std::string shown_path(const DayLog& log) {
   return log.path == kStandardInputPath ? "standard input" : log.path;
 }
-
-/// Where a log's bytes come from: its file, or standard input read as a stream.
-class OpenLog {
- public:
-  /// Opens `log`; false when it cannot be opened.
-  bool open(const DayLog& log) {
-    if (log.path == kStandardInputPath) {
-      source_ = &stream_;
-      return true;
-    }
-    file_.emplace();
-    source_ = &*file_;
-    return file_->open(log.path);
-  }
-  LogSource* source() { return source_; }
-  /// Whether `path` names the open log's file.
-  bool is_same_file(const std::string& path) const { return file_ && file_->is_same_file(path); }
-
- private:
-  std::optional<LogFile> file_;
-  StandardInput standard_input_;
-  TempFileSpool spool_;
-  StreamSource stream_{&standard_input_, &spool_};
-  LogSource* source_ = nullptr;
-};
 
 /// Whether the page of --html would replace one of the logs being read.
 bool page_replaces_a_log(const CommandLine& line) {
@@ -167,6 +145,7 @@ class LogsRun {
 
   void read_log(const DayLog& log) {
     OpenLog open;
+    open.hand_on_before_waiting(report_);
     if (!open.open(log)) {
       if (days_page_) days_page_->add_unread_day(log, nullptr, false);
       say(log, kCannotOpen);
@@ -176,7 +155,10 @@ class LogsRun {
     }
     LogReader reader(open.source());
     ScanState state;
-    if (carry_.active()) state.previous_stamp_ms = carry_.scan_previous_ms();
+    if (carry_.active()) {
+      state.previous_stamp_ms = carry_.scan_previous_ms();
+      state.entry.start_from(state.previous_stamp_ms);
+    }
     std::optional<PerUnitState> units;
     if (line_.per_unit) state.units = &units.emplace();
     const bool complete = scan(log, &reader, &state);
@@ -186,32 +168,15 @@ class LogsRun {
       status_ = kExitFailed;
       read_error_ = true;
       carry_ = MidnightCarry();
-    } else if (state.entry.held_time() && state.entry.last_held_stamp_ms() != 0) {
-      carry_ = MidnightCarry(state.entry.last_held_stamp_ms(), 1);
-    } else if (state.entry.held_time()) {
-      carry_ = MidnightCarry();  // a midnight stamp: no line after it is reported
     } else {
-      carry_ = carry_.through_empty_day();
+      carry_ = carry_.after_day(state.entry);
     }
   }
 
   /// Scans one log with the outputs and observers the command line asks for.
   bool scan(const DayLog& log, LogReader* reader, ScanState* state) {
     DaySummary day;
-    std::optional<SummaryObserver> summary;
-    std::optional<TimelineObserver> timeline;
-    if (line_.summary || days_page_) summary.emplace(&day, &log, carry_);
-    if (line_.html_path) timeline.emplace(&timeline_.emplace(), state->units);
-    std::optional<BothObservers> both;
-    ScanObserver* observer = nullptr;
-    if (summary && timeline) {
-      observer = &both.emplace(&*summary, &*timeline);
-    } else if (summary) {
-      observer = &*summary;
-    } else if (timeline) {
-      observer = &*timeline;
-    }
-
+    ScanObserver* observer = start_observers(log, &day, state->units);
     if (silence_records_) silence_records_->set_units(state->units);
     bool complete;
     if (line_.summary) {
@@ -236,6 +201,21 @@ class LogsRun {
     return complete;
   }
 
+  /// The observer of a day's scan into `day` and the day's timeline: the
+  /// summary's, the timeline's, both, or none, for a scan as fast as ever.
+  ScanObserver* start_observers(const DayLog& log, DaySummary* day, const PerUnitState* units) {
+    summary_observer_.reset();
+    timeline_observer_.reset();
+    both_observers_.reset();
+    if (line_.summary || days_page_) summary_observer_.emplace(day, &log, carry_);
+    if (line_.html_path) timeline_observer_.emplace(&timeline_.emplace(), units);
+    if (summary_observer_ && timeline_observer_)
+      return &both_observers_.emplace(&*summary_observer_, &*timeline_observer_);
+    if (summary_observer_) return &*summary_observer_;
+    if (timeline_observer_) return &*timeline_observer_;
+    return nullptr;
+  }
+
   void add_to_page(const DayLog& log, const DaySummary& day, bool complete) {
     if (!complete) {
       days_page_->add_unread_day(log, &*timeline_, true);
@@ -244,9 +224,10 @@ class LogsRun {
     std::optional<SilenceAcrossMidnight> across;
     if (carry_.active()) {
       for (const Silence& silence : timeline_->longest_silences()) {
-        if (silence.line_number == 1)
+        if (carry_.runs_into(silence)) {
           across = SilenceAcrossMidnight{carry_.start_ms(), silence.end_ms,
-                                         carry_.gap_ms(silence.end_ms)};
+                                         carry_.gap_ms(silence.end_ms), silence.line_number};
+        }
       }
     }
     days_page_->add_day(log, *timeline_, day, across ? &*across : nullptr);
@@ -351,6 +332,9 @@ class LogsRun {
   std::optional<DayTimeline> timeline_;
   std::optional<UnitLanes> lanes_;
   std::optional<DaysPage> days_page_;
+  std::optional<SummaryObserver> summary_observer_;
+  std::optional<TimelineObserver> timeline_observer_;
+  std::optional<BothObservers> both_observers_;
   bool read_error_ = false;
   int status_ = kExitLogRead;
 };
@@ -406,10 +390,16 @@ int run_with_arguments(const std::vector<std::string>& args) {
   const bool slash_help = slash_asks_for_help();
   if (!parse_command_line(args, slash_help, &line, &error)) {
     refuse(error);
-    return kExitUsageError;
+    if (!asks_for_check(args)) return kExitUsageError;
+    // A monitoring system reads the check's line and status.
+    const std::string answer = unknown_check_line(error);
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    return kCheckUnknown;
   }
   if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
   if (line.action == CommandLine::Action::kVersion)
     return write_text(version_text(kernels::active_kernel_name()));
+  if (line.watch) return run_watch(line);
+  if (line.check) return run_check(line);
   return report_logs(line);
 }

@@ -27,6 +27,8 @@ class CarriedEntry {
  public:
   /// The entry.
   const LogEntry& get() const { return entry_; }
+  /// The entry's time of day in milliseconds (stamp_of()), kept as it changes.
+  int32_t stamp_ms() const { return stamp_ms_; }
   /// The first bytes (at most kKeptLineStart) of the last line that was not
   /// whole.
   std::string_view long_line_start() const {
@@ -43,30 +45,32 @@ class CarriedEntry {
   /// the words but the event word keep what they held.
   void take_usual_line(const unsigned char* line, uint64_t blanks, const UsualLine& usual,
                        const kernels::TimeOfDay& time, int32_t stamp_ms, bool all_words = true) {
-    set_time(time, &entry_);
+    ::take_usual_line(line, blanks, usual, time, &entry_, all_words);
     stamp_ms_ = stamp_ms;
     last_held_stamp_ms_ = stamp_ms;
     held_time_ = true;
-    put_word(line + usual.tail_word_2_start, usual.tail_word_2_size, &entry_.tail_word_2);
-    if (all_words) take_other_words(line, blanks, &entry_);
   }
   /// Updates the entry from a line of any other shape, reading a line that
   /// is not whole to its end. True when the line supplied the whole time.
   bool take_other_line(LogReader* log, Piece* piece);
 
+  /// Starts a day's entry at the time `stamp_ms` carried from the day before
+  /// (its last stamp less 24 hours a midnight, so perhaps a negative hour): a
+  /// first line without a time keeps it, one with part of a time takes its
+  /// part on top, as any line does within a day. No line held a time yet.
+  void start_from(int32_t stamp_ms);
+
   /// The key (UnitTable::key_of()) of the unit of a line that held the
-  /// whole time, right after take_other_line() took it: that of tail_word_1,
+  /// whole time, right after take_other_line() took it: that of unit_word,
   /// or of "" when no word followed the time (the entry keeps an earlier
   /// line's word then).
   uint64_t other_line_unit_key() const {
-    return UnitTable::key_of(time_without_unit_word_ ? UnitWord() : entry_.tail_word_1);
+    return UnitTable::key_of(time_without_unit_word_ ? UnitWord() : entry_.unit_word);
   }
 
  private:
-  friend int32_t compute_stamp(const CarriedEntry& entry);
-
   LogEntry entry_;
-  int32_t stamp_ms_ = 0;  ///< compute_stamp(entry_), kept as the time changes.
+  int32_t stamp_ms_ = 0;  ///< stamp_of(entry_), kept as the time changes.
   /// take_other_line() took a line that held the whole time and no word
   /// after it.
   bool time_without_unit_word_ = false;
@@ -77,10 +81,5 @@ class CarriedEntry {
   char long_line_start_[kKeptLineStart];
   size_t long_line_start_size_ = 0;
 };
-
-/// The entry's time of day in milliseconds.
-inline int32_t compute_stamp(const CarriedEntry& entry) {
-  return entry.stamp_ms_;
-}
 
 #endif  // GAP_REPORT_CARRIED_ENTRY_H_

@@ -81,6 +81,11 @@ void write_summary_record(std::string_view type, std::string_view day_code,
   writer->decimal_field("silent_share", summary.silent_share_millionths(), kShareDecimals);
 }
 
+std::string silent_percent(const DaySummary& summary) {
+  // Hundredths of a percent, from the millionths.
+  return format_decimal((summary.silent_share_millionths() + 50) / 100, 2) + "%";
+}
+
 std::vector<std::string> summary_field_names(bool per_unit) {
   FieldNames names;
   write_summary_record("summary", "", "", DaySummary(), &names);
@@ -122,9 +127,7 @@ std::string summary_table_row(std::string_view iso_date, std::string_view label,
   const auto stamp = [](bool known, int32_t stamp_ms) {
     return known ? format_stamp(stamp_ms) : std::string("-");
   };
-  // A percentage with two decimals, from the millionths.
-  const int64_t hundredths = (summary.silent_share_millionths() + 50) / 100;
-  const std::string share = format_decimal(hundredths, 2) + "%";
+  const std::string share = silent_percent(summary);
   return table_row(
       iso_date.empty() ? "-" : std::string(iso_date).c_str(),
       std::to_string(summary.lines()).c_str(), std::to_string(summary.silences()).c_str(),

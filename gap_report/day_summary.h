@@ -72,6 +72,9 @@ void write_summary_record(std::string_view type, std::string_view day_code,
                           std::string_view iso_date, const DaySummary& summary,
                           RecordWriter* writer);
 
+/// The silent share as a percentage with two decimals: "2.96%".
+std::string silent_percent(const DaySummary& summary);
+
 /// The names of the fields write_summary_record() writes, for a CSV header;
 /// with `per_unit`, unit and ongoing after them, which the records of
 /// --summary --per-unit add.

@@ -14,11 +14,11 @@ void DayTimeline::add_line_to_new_run(int32_t stamp_ms, bool held_time) {
   lines_by_count_[run_count_] += run_.lines;
   lines_before_run_ += run_.lines;
   const uint32_t ms = static_cast<uint32_t>(stamp_ms);
-  run_count_ = ::is_within_day(stamp_ms) ? ms / 60000u : kOutsideDay;
+  run_count_ = ::is_within_day(stamp_ms) ? ms / kRunSpanMs : kOutsideDay;
   // The stretch of the stamp's minute, which a day's stamps fill whole. The
   // last stretch of the wrapped stamps is moved down so as not to wrap into
   // the day.
-  run_.start_ms = std::min(ms / 60000u * 60000u, UINT32_MAX - 60000u + 1);
+  run_.start_ms = std::min(ms / kRunSpanMs * kRunSpanMs, UINT32_MAX - kRunSpanMs + 1);
   run_.lines = 1;
 }
 

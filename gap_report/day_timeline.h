@@ -14,9 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "gap_rule.h"
+#include "milliseconds.h"
+
 /// Milliseconds in a day: a stamp of the day lies in [0, kDayMs).
-inline constexpr int32_t kDayMs = 24 * 60 * 60 * 1000;
-inline constexpr size_t kMinutesPerDay = 24 * 60;
+inline constexpr int32_t kDayMs = kMsPerDay;
+inline constexpr size_t kMinutesPerDay = kMsPerDay / kMsPerMinute;
 
 /// Whether `stamp_ms` is a time of the day (a wrapped or over-large hour is not).
 inline bool is_within_day(int32_t stamp_ms) {
@@ -65,7 +68,7 @@ class DayTimeline {
   static constexpr size_t kShownLineBytes = 240;
 
   /// The stamps of a run span a minute.
-  static constexpr uint32_t kRunSpanMs = 60000;
+  static constexpr uint32_t kRunSpanMs = kMsPerMinute;
   /// The run of lines being counted: lines that held a time, one after
   /// another but for lines without one, whose stamps fall in one stretch of a
   /// minute, [start_ms, start_ms + kRunSpanMs) in the stamps' unsigned order, which
@@ -108,7 +111,7 @@ class DayTimeline {
                            std::string_view line, bool more_follows,
                            uint32_t unit = Silence::kNoUnit) {
     ++silence_count_;
-    const int32_t length_ms = silence_length_ms(start_ms, end_ms);
+    const int32_t length_ms = GapRule::gap_ms(start_ms, end_ms);
     if (keeps(length_ms))
       keep_silence(line_number, start_ms, end_ms, length_ms, line, more_follows, unit);
   }
@@ -116,11 +119,6 @@ class DayTimeline {
   /// kept, most are no longer than the shortest of them (of equal ones the
   /// earlier stays).
   bool keeps(int32_t length_ms) const { return length_ms > shortest_kept_ms_; }
-
-  /// end_ms minus start_ms, wrapping in 32 bits as the scan measures it.
-  static int32_t silence_length_ms(int32_t start_ms, int32_t end_ms) {
-    return static_cast<int32_t>(static_cast<uint32_t>(end_ms) - static_cast<uint32_t>(start_ms));
-  }
 
   uint64_t lines_read() const { return lines_before_run_ + run_.lines; }
   uint64_t lines_without_time() const { return lines_in(kWithoutTime); }

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "gap_format.h"
-#include "record_writer.h"
 #include "timeline_page.h"
 
 namespace {
@@ -81,10 +80,8 @@ std::string band(int64_t start_ms, int64_t end_ms, bool across, const std::strin
 }
 
 std::string silence_title(int64_t gap_ms, int32_t start_ms, int32_t end_ms, const Silence& s) {
-  std::string line = escape_log_text(s.line);
-  if (s.line_cut) line += "&#x2026;";
   return format_gap(gap_ms) + " of silence, " + format_stamp(start_ms) + " to " +
-         format_stamp(end_ms) + ", ended by line " + grouped(s.line_number) + ": " + line;
+         format_stamp(end_ms) + ", ended by line " + grouped(s.line_number) + ": " + shown_line(s);
 }
 
 std::string day_heading(const DayLog& log) {
@@ -98,7 +95,7 @@ std::string summary_cell(const DaySummary& summary) {
   std::string text = "<td class=\"summary\">" + grouped(summary.lines()) + " lines<br>" +
                      grouped(summary.silences()) +
                      (summary.silences() == 1 ? " silence, " : " silences, ") +
-                     format_decimal((summary.silent_share_millionths() + 50) / 100, 2) + "% silent";
+                     silent_percent(summary) + " silent";
   if (summary.silences() != 0) text += "<br>longest " + format_gap(summary.longest_ms());
   return text + "</td>";
 }
@@ -180,8 +177,8 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
 void DaysPage::add_silences(const DayLog& log, const DayTimeline& timeline,
                             const SilenceAcrossMidnight* across) {
   for (const Silence& silence : timeline.longest_silences()) {
-    // The first line's silence, measured from the day before.
-    if (across != nullptr && silence.line_number == 1) {
+    // The silence measured from the day before.
+    if (across != nullptr && silence.line_number == across->line_number) {
       Silence whole = silence;
       whole.start_ms = across->start_ms;
       pending_svg_ +=
@@ -213,19 +210,43 @@ void DaysPage::add_unread_day(const DayLog& log, const DayTimeline* timeline, bo
 }
 
 void DaysPage::list(const std::string& day, const Silence& silence, int64_t gap_ms) {
-  // A heap whose top ranks last: shorter, or as long and later.
-  const auto ranks_after = [](const Listed& a, const Listed& b) { return a.gap_ms > b.gap_ms; };
   if (listed_.size() == kMaxListed) {
     if (gap_ms <= listed_.front().gap_ms) {
       ++left_out_;
       return;
     }
-    std::pop_heap(listed_.begin(), listed_.end(), ranks_after);
+    std::pop_heap(listed_.begin(), listed_.end(), ranks_before);
     listed_.pop_back();
     ++left_out_;
   }
-  listed_.push_back({day, silence, gap_ms});
-  std::push_heap(listed_.begin(), listed_.end(), ranks_after);
+  listed_.push_back({day, silence, gap_ms, ++seen_});
+  std::push_heap(listed_.begin(), listed_.end(), ranks_before);
+}
+
+void DaysPage::write_listed() {
+  std::sort_heap(listed_.begin(), listed_.end(), ranks_before);
+  if (left_out_ > 0) {
+    write("<p class=\"note\" id=\"left-out\">The " + grouped(listed_.size()) +
+          " longest silences are listed; " + grouped(left_out_) + " more were shorter.</p>\n");
+  }
+  if (listed_.empty()) {
+    write("<p id=\"no-silence\">No silence above the threshold.</p>\n");
+    return;
+  }
+  write(
+      "<table class=\"silences\">\n<thead><tr><th>#</th><th>Day</th><th>Start</th><th>End</th>"
+      "<th>Length</th><th>Line no.</th><th>Line</th></tr></thead>\n<tbody>\n");
+  uint64_t rank = 0;
+  for (const Listed& entry : listed_) {
+    const Silence& s = entry.silence;
+    write("<tr class=\"silence\"><td class=\"number\">" + std::to_string(++rank) +
+          "</td><td class=\"day\">" + escape_log_text(entry.day) + "</td><td class=\"time\">" +
+          format_stamp(s.start_ms) + "</td><td class=\"time\">" + format_stamp(s.end_ms) +
+          "</td><td class=\"length\">" + format_gap(entry.gap_ms) + "</td><td class=\"number\">" +
+          std::to_string(s.line_number) + "</td><td class=\"line\">" + shown_line(s) +
+          "</td></tr>\n");
+  }
+  write("</tbody>\n</table>\n");
 }
 
 bool DaysPage::finish(const DaySummary& total) {
@@ -234,34 +255,10 @@ bool DaysPage::finish(const DaySummary& total) {
         "</td><td></td></tr>\n</table>\n<table class=\"figures\">\n<tr><th>All days</th><td "
         "id=\"total\">" +
         grouped(total.lines()) + " lines, " + grouped(total.silences()) + " silences, " +
-        format_decimal((total.silent_share_millionths() + 50) / 100, 2) + "% silent" +
+        silent_percent(total) + " silent" +
         (total.silences() != 0 ? ", longest " + format_gap(total.longest_ms()) : "") +
         "</td></tr>\n</table>\n");
-  std::sort_heap(listed_.begin(), listed_.end(),
-                 [](const Listed& a, const Listed& b) { return a.gap_ms > b.gap_ms; });
-  if (left_out_ > 0) {
-    write("<p class=\"note\" id=\"left-out\">The " + grouped(listed_.size()) +
-          " longest silences are listed; " + grouped(left_out_) + " more were shorter.</p>\n");
-  }
-  if (listed_.empty()) {
-    write("<p id=\"no-silence\">No silence above the threshold.</p>\n");
-  } else {
-    write(
-        "<table class=\"silences\">\n<thead><tr><th>#</th><th>Day</th><th>Start</th><th>End</th>"
-        "<th>Length</th><th>Line no.</th><th>Line</th></tr></thead>\n<tbody>\n");
-    uint64_t rank = 0;
-    for (const Listed& entry : listed_) {
-      const Silence& s = entry.silence;
-      std::string line = escape_log_text(s.line);
-      if (s.line_cut) line += "&#x2026;";
-      write("<tr class=\"silence\"><td class=\"number\">" + std::to_string(++rank) +
-            "</td><td class=\"day\">" + escape_log_text(entry.day) + "</td><td class=\"time\">" +
-            format_stamp(s.start_ms) + "</td><td class=\"time\">" + format_stamp(s.end_ms) +
-            "</td><td class=\"length\">" + format_gap(entry.gap_ms) + "</td><td class=\"number\">" +
-            std::to_string(s.line_number) + "</td><td class=\"line\">" + line + "</td></tr>\n");
-    }
-    write("</tbody>\n</table>\n");
-  }
+  write_listed();
   write("</body>\n</html>\n");
   if (file_ != nullptr) {
     failed_ = std::fclose(file_) != 0 || failed_;

@@ -19,11 +19,13 @@
 #include "day_summary.h"
 #include "day_timeline.h"
 
-/// A silence that a day's first line ended, begun in the day before.
+/// A silence that a day's first line with a time ended, begun in the day before.
 struct SilenceAcrossMidnight {
   int32_t start_ms = 0;  ///< in the day before
   int32_t end_ms = 0;
   int64_t gap_ms = 0;
+  /// The line that ended it, the day's first with a time.
+  uint64_t line_number = 0;
 };
 
 /// Writes the page of several days into a file, day by day.
@@ -55,13 +57,21 @@ class DaysPage {
     std::string day;
     Silence silence;
     int64_t gap_ms;
+    uint64_t order;  ///< how many were listed before it
   };
+  /// Whether `a` is listed before `b`: longer, or as long and earlier. The
+  /// heap of the listed ones has the one that ranks last on top.
+  static bool ranks_before(const Listed& a, const Listed& b) {
+    return a.gap_ms != b.gap_ms ? a.gap_ms > b.gap_ms : a.order < b.order;
+  }
   void write(const std::string& text);
   void start_row(const DayLog& log);
   void add_silences(const DayLog& log, const DayTimeline& timeline,
                     const SilenceAcrossMidnight* across);
   void list(const std::string& day, const Silence& silence, int64_t gap_ms);
   void end_pending_row();
+  /// The table of the longest silences of all the days.
+  void write_listed();
 
   std::FILE* file_;
   bool failed_;
@@ -72,6 +82,7 @@ class DaysPage {
   /// The longest silences so far, a heap whose top is the first to go.
   std::vector<Listed> listed_;
   uint64_t left_out_ = 0;
+  uint64_t seen_ = 0;
 };
 
 #endif  // GAP_REPORT_DAYS_PAGE_H_

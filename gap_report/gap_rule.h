@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "log_entry.h"
+#include "milliseconds.h"
 
 /// Whether a line follows a silence longer than the threshold: its stamp is
 /// more than the threshold after the one before, there was one before (a
@@ -19,7 +20,7 @@ class GapRule {
  public:
   explicit GapRule(float threshold_seconds)
       // Exact: a float times 1000 always fits a double.
-      : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * 1000.0)) {}
+      : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * kMsPerSecond)) {}
 
   /// Whether the line parsed into `entry`, stamped `stamp_ms`, is reported
   /// after a line stamped `previous_stamp_ms`.
@@ -32,6 +33,11 @@ class GapRule {
     return gap_ms(previous_stamp_ms, stamp_ms) > quiet_ms_ && previous_stamp_ms != 0;
   }
 
+  /// Whether a silence of `gap_ms` is above the threshold.
+  bool is_above(int64_t gap_ms) const { return gap_ms > quiet_ms_; }
+  /// The longest silence that is not.
+  int64_t largest_quiet_ms() const { return quiet_ms_; }
+
   /// The silence between two stamps, in 32 bits that wrap around.
   static int32_t gap_ms(int32_t previous_stamp_ms, int32_t stamp_ms) {
     return static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
@@ -39,7 +45,7 @@ class GapRule {
   }
 
   /// Whether the entry is one of the equipment's start events.
-  static bool is_start_event(const LogEntry& entry) { return entry.tail_word_2 == "START"; }
+  static bool is_start_event(const LogEntry& entry) { return entry.event_word == "START"; }
 
  private:
   /// The largest gap in whole milliseconds that is not above `threshold_ms`.

@@ -36,7 +36,7 @@ class ScanObserver {
   virtual void lines_counted(uint64_t count) { (void)count; }
   /// A line has been parsed: its stamp, whether it supplied the whole time
   /// (hours to milliseconds), and the carried entry with its fields; the
-  /// unit word is `entry.tail_word_1`.
+  /// unit word is `entry.unit_word`.
   virtual void line_seen(int32_t stamp_ms, bool held_time, const LogEntry& entry) = 0;
   /// The line just seen or counted ends a reported silence; told before the
   /// output writes it, and perhaps before the count of the lines up to it.

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "day_timeline.h"
+#include "decimal_text.h"
 #include "gap_format.h"
+#include "milliseconds.h"
 #include "windows_1252.h"
 
 namespace {
@@ -65,15 +67,7 @@ std::string format_threshold(float threshold_seconds) {
 
 /// Where a time of the day stands on the timeline.
 double plot_x(int32_t stamp_ms) {
-  return kPlotLeft + static_cast<double>(stamp_ms) / 60000.0;
-}
-
-/// The line that ended a silence, as text of the page, with a mark where it
-/// was cut.
-std::string shown_line(const Silence& silence) {
-  std::string text = escape_log_text(silence.line);
-  if (silence.line_cut) text += "&#x2026;";
-  return text;
+  return kPlotLeft + static_cast<double>(stamp_ms) / kMsPerMinute;
 }
 
 constexpr char kStyle[] = R"(<style>
@@ -315,10 +309,19 @@ void append_coordinate(double number, std::string* out) {
   // thousands of coordinates; they are far from the range of int64_t.
   const int64_t tenths = std::llround(number * 10);
   const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : tenths;
-  if (tenths < 0) *out += '-';
-  *out += std::to_string(magnitude / 10);
-  *out += '.';
-  *out += static_cast<char>('0' + magnitude % 10);
+  char text[kMaxDecimalDigits + 3];
+  char* end = text;
+  if (tenths < 0) *end++ = '-';
+  end = write_decimal(magnitude / 10, 1, end);
+  *end++ = '.';
+  end = write_decimal(magnitude % 10, 1, end);
+  out->append(text, static_cast<size_t>(end - text));
+}
+
+std::string shown_line(const Silence& silence) {
+  std::string text = escape_log_text(silence.line);
+  if (silence.line_cut) text += "&#x2026;";
+  return text;
 }
 
 std::string grouped(uint64_t number) {
@@ -394,23 +397,17 @@ std::string format_stamp(int32_t stamp_ms) {
   const bool negative = stamp_ms < 0;
   const uint32_t ms =
       negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
-  std::string text = negative ? "-" : "";
-  const uint32_t hours = ms / 3600000;
-  if (hours < 10) text += '0';
-  text += std::to_string(hours);
-  const auto digits = [&text](uint32_t value, int count) {
-    char at[3];
-    for (int i = count - 1; i >= 0; --i, value /= 10)
-      at[i] = static_cast<char>('0' + value % 10);
-    text.append(at, static_cast<size_t>(count));
-  };
-  text += ':';
-  digits(ms / 60000 % 60, 2);
-  text += ':';
-  digits(ms / 1000 % 60, 2);
-  text += '\'';
-  digits(ms % 1000, 3);
-  return text;
+  char text[kMaxDecimalDigits + 12];
+  char* end = text;
+  if (negative) *end++ = '-';
+  end = write_decimal(ms / kMsPerHour, 2, end);
+  *end++ = ':';
+  end = write_decimal(ms / kMsPerMinute % 60, 2, end);
+  *end++ = ':';
+  end = write_decimal(ms / kMsPerSecond % 60, 2, end);
+  *end++ = '\'';
+  end = write_decimal(ms % kMsPerSecond, 3, end);
+  return std::string(text, static_cast<size_t>(end - text));
 }
 
 void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline,

@@ -18,6 +18,7 @@
 #include "per_unit_state.h"
 
 class DayTimeline;
+struct Silence;
 
 /// What the page says of the run that it pictures.
 /// With --per-unit, the lanes drawn under the day's activity: one for each
@@ -83,6 +84,10 @@ const char* page_style();
 
 /// Appends a coordinate of a drawing to a tenth of a unit, as "%.1f" writes it.
 void append_coordinate(double number, std::string* out);
+
+/// The line that ended a silence, as text of a page, with a mark where it
+/// was cut.
+std::string shown_line(const Silence& silence);
 
 /// A count with its thousands set apart: 20,812,345.
 std::string grouped(uint64_t number);

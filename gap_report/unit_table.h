@@ -2,7 +2,7 @@
 //
 // The units of the equipment that speak in a log. A line names its unit as
 // the first word after the time ("EQP 10:20:30'045 MOTOR RUN OK seq=123"
-// comes from MOTOR), cut as the entry's tail_word_1 is. The table gives each
+// comes from MOTOR), cut as the entry's unit_word is. The table gives each
 // unit a small number, looked up once a line in a fixed table of the
 // fixed-size words, with no allocation per line.
 
@@ -18,7 +18,7 @@
 #include "log_entry.h"
 
 /// The word that names a line's unit.
-using UnitWord = decltype(LogEntry::tail_word_1);
+using UnitWord = decltype(LogEntry::unit_word);
 
 /// Numbers the units of a log in the order they first speak: 0, 1, 2, ...
 /// At most kMaxUnits are told apart; the units beyond share one number,

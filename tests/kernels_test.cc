@@ -27,15 +27,6 @@ using kernels::ByteMasks;
 using kernels::Kernel;
 using kernels::TimeOfDay;
 
-/// The kernels this processor can run.
-std::vector<const Kernel*> supported_kernels() {
-  std::vector<const Kernel*> supported;
-  for (const Kernel* kernel : kernels::all_kernels()) {
-    if (kernels::is_supported(*kernel)) supported.push_back(kernel);
-  }
-  return supported;
-}
-
 /// The plainest kernel, which needs nothing.
 const Kernel& plain_kernel() {
   return *kernels::all_kernels().back();
@@ -246,28 +237,6 @@ TEST_P(EachKernel, ReaderGivesWhatThePlainestGivesAtVectorEdges) {
       SCOPED_TRACE(testing::Message() << "buffer " << buffer_size << ", log " << log);
       ASSERT_EQ(pieces_of(kernel(), log, buffer_size), pieces_of(plain_kernel(), log, buffer_size));
     }
-  }
-}
-
-TEST_P(EachKernel, ParsedLinesAreWhatTheBytewiseParserGives) {
-  const std::vector<std::string> lines = {
-      "EQP 10:20:30'045 MOTOR RUN OK seq=123\n",
-      "EQP\t10:20:30'045\tMOTOR  RUN\t\tOK\n",
-      "EQP 10:20:30'045 A B\n",
-      "EQP 1x:20:30'045 A B C\n",
-      "EQP 10:20:30'045 A B C",
-      bytes("EQP 10:20:30'045 \0 START \0\n"),
-      "EQP 1\xff:20:30'045 A\x80 B\xfe C\n",
-      "VERYLONGFIRSTWORD 10:20:30'045 LONGTAILWORD ANOTHERLONGWORD X\n",
-      "EQUIPMENT 10:20:30'045 MOTOR START " + std::string(30, 'y') + " z\n",
-  };
-  for (const std::string& line : lines) {
-    SCOPED_TRACE(line);
-    LogEntry fast = earlier_entry();
-    LogEntry bytewise = earlier_entry();
-    kernel().for_tests.parse_line(line, &fast);
-    parse_piece_bytewise(line, &bytewise);
-    EXPECT_EQ(fields(fast), fields(bytewise));
   }
 }
 

@@ -275,7 +275,7 @@ class RecordingOutput final : public SilenceOutput {
     EXPECT_EQ(line.substr(0, s.line_start().size()), s.line_start());
     record_->silences.push_back(std::to_string(s.line_number) + " " + std::to_string(s.start_ms) +
                                 ".." + std::to_string(s.end_ms) + " " + std::to_string(s.gap_ms) +
-                                " " + std::string(s.entry->tail_word_1.view()) + " " + line);
+                                " " + std::string(s.entry->unit_word.view()) + " " + line);
     return record_->silences.size() != fail_at_;
   }
 
@@ -290,7 +290,7 @@ class RecordingObserver final : public ScanObserver {
   explicit RecordingObserver(Record* record) : record_(record) {}
   void line_seen(int32_t stamp_ms, bool held_time, const LogEntry& entry) override {
     record_->lines.push_back(std::to_string(stamp_ms) + (held_time ? " held " : " carried ") +
-                             std::string(entry.tail_word_1.view()));
+                             std::string(entry.unit_word.view()));
   }
   void silence_reported(const ReportedSilence& s) override {
     record_->lines.push_back("silence " + std::to_string(s.line_number));

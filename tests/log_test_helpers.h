@@ -32,6 +32,15 @@
 #include "unit_table.h"
 #include "usual_line.h"
 
+/// The kernels this processor can run, the fastest first.
+inline std::vector<const kernels::Kernel*> supported_kernels() {
+  std::vector<const kernels::Kernel*> supported;
+  for (const kernels::Kernel* kernel : kernels::all_kernels()) {
+    if (kernels::is_supported(*kernel)) supported.push_back(kernel);
+  }
+  return supported;
+}
+
 // The scan's steps one by one, through the kernel's entries for the tests
 // (kernels.h): the program takes them only inlined into the scan.
 
@@ -56,8 +65,8 @@ inline bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
 inline std::string fields(const LogEntry& e) {
   return std::string(e.first_word.view()) + "|" + std::to_string(e.hour) + "|" +
          std::to_string(e.minute) + "|" + std::to_string(e.second) + "|" +
-         std::to_string(e.millisecond) + "|" + std::string(e.tail_word_1.view()) + "|" +
-         std::string(e.tail_word_2.view()) + "|" + std::string(e.tail_word_3.view());
+         std::to_string(e.millisecond) + "|" + std::string(e.unit_word.view()) + "|" +
+         std::string(e.event_word.view()) + "|" + std::string(e.status_word.view());
 }
 
 /// The entry as an earlier line left it.
