@@ -57,6 +57,11 @@ bool take_range_end(std::string_view name, std::string_view value, std::optional
   return true;
 }
 
+constexpr std::string_view kThresholdAllowed =
+    "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
+bool read_threshold(std::string_view text, float* seconds);
+std::string quoted(std::string_view text);
+
 constexpr OptionSpec kOptions[] = {
     {"--log", "", "FILE",
      "read FILE instead of a day's log (then no DAY is given);\n"
@@ -141,6 +146,16 @@ constexpr OptionSpec kOptions[] = {
        request->csv_separator_given = true;
        return true;
      }},
+    {"--per-unit", "", "",
+     "measure each unit of the equipment (the first word after the\n"
+     "time) from its own line before: report a line when its unit\n"
+     "was silent for more than THRESHOLD, while the others went on;\n"
+     "the units silent to the end of the log are named on standard\n"
+     "error",
+     [](std::string_view, Request* request, std::string*) {
+       request->line->per_unit = true;
+       return true;
+     }},
     {"--html", "", "FILE",
      "also write the log's timeline into FILE: one HTML page, which\n"
      "any browser opens without a network, with the lines per minute\n"
@@ -161,6 +176,54 @@ constexpr OptionSpec kOptions[] = {
        line->html_path = std::string(value);
        return true;
      }},
+    {"--watch", "", "",
+     "follow the log as the equipment writes it: each reported line\n"
+     "at once, and on standard error a notice once a silence lasts\n"
+     "longer than THRESHOLD; without DAY, today's log and the next\n"
+     "days'; Ctrl-C ends it",
+     [](std::string_view, Request* request, std::string*) {
+       request->line->watch = true;
+       return true;
+     }},
+    {"--on-silence", "", "CMD",
+     "with --watch, run CMD once per silence, when it is told\n"
+     "of; it gets GAP_REPORT_LOG, GAP_REPORT_DAY,\n"
+     "GAP_REPORT_SINCE and GAP_REPORT_SILENT_MS in its\n"
+     "environment",
+     [](std::string_view value, Request* request, std::string* error) {
+       if (value.empty()) {
+         *error = "option --on-silence needs a CMD to run";
+         return false;
+       }
+       request->line->on_silence = std::string(value);
+       return true;
+     }},
+    {"--check", "", "",
+     "answer as a monitoring check: one line SILENCE OK, WARNING,\n"
+     "CRITICAL or UNKNOWN with performance data, and exit status\n"
+     "0, 1, 2 or 3",
+     [](std::string_view, Request* request, std::string*) {
+       request->line->check = true;
+       return true;
+     }},
+    {"--critical", "", "SECONDS", "with --check, a silence above SECONDS is CRITICAL",
+     [](std::string_view value, Request* request, std::string* error) {
+       float seconds;
+       if (!read_threshold(value, &seconds)) {
+         *error = "option --critical " + quoted(value) +
+                  " is refused: " + std::string(kThresholdAllowed);
+         return false;
+       }
+       request->line->critical_seconds = seconds;
+       return true;
+     }},
+    {"--until-now", "", "",
+     "with --check, the time from the last line until now counts as\n"
+     "a silence still going on (it does for today's log anyway)",
+     [](std::string_view, Request* request, std::string*) {
+       request->line->until_now = true;
+       return true;
+     }},
     {"--help", "-h", "", "write this help and end",
      [](std::string_view, Request* request, std::string*) {
        request->line->action = CommandLine::Action::kHelp;
@@ -174,8 +237,6 @@ constexpr OptionSpec kOptions[] = {
 };
 
 constexpr std::string_view kDayAllowed = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
-constexpr std::string_view kThresholdAllowed =
-    "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
 
 /// The answers of a dialogue read from one argument, so that a threshold is
 /// read exactly as the dialogue reads it.
@@ -345,6 +406,38 @@ bool take_arguments(const std::vector<std::string_view>& positional, const Reque
   return true;
 }
 
+/// The options of --watch and --check go with their own mode, and one log.
+bool check_live_options(const Request& request, const std::vector<std::string_view>& positional,
+                        std::string* error) {
+  const CommandLine& line = *request.line;
+  const char* refused = nullptr;
+  const bool several = request.log_paths.size() > 1 || request.from_day || request.to_day ||
+                       (request.log_paths.empty() && positional.size() > 2);
+  if (line.watch && line.check) {
+    refused = "options --watch and --check are given together; a run does one";
+  } else if (line.on_silence && !line.watch) {
+    refused = "option --on-silence goes with --watch";
+  } else if ((line.critical_seconds || line.until_now) && !line.check) {
+    refused = line.until_now ? "option --until-now goes with --check"
+                             : "option --critical goes with --check";
+  } else if (!line.watch && !line.check) {
+    return true;
+  } else if (several) {
+    refused = line.watch ? "option --watch follows one log: a DAY or a --log FILE"
+                         : "option --check checks one log: a DAY or a --log FILE";
+  } else if (line.watch && !request.log_paths.empty() &&
+             request.log_paths[0] == kStandardInputPath) {
+    refused = "option --watch follows a file; a pipe on --log - is reported as it comes anyway";
+  } else if (line.html_path || line.summary || line.format != OutputFormat::kText) {
+    refused = "options --html, --summary and --format go with neither --watch nor --check";
+  } else if (line.check && line.show_gap) {
+    refused = "option --gap goes not with --check, which writes one line";
+  }
+  if (refused == nullptr) return true;
+  *error = refused;
+  return false;
+}
+
 /// Refuses the options that do not go together.
 bool check_combinations(const Request& request, std::string* error) {
   const CommandLine& line = *request.line;
@@ -369,6 +462,14 @@ bool check_combinations(const Request& request, std::string* error) {
 
 }  // namespace
 
+bool asks_for_check(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--check") return true;
+  }
+  return false;
+}
+
 bool parse_command_line(const std::vector<std::string>& args, bool slash_help, CommandLine* line,
                         std::string* error) {
   *line = CommandLine();
@@ -390,6 +491,14 @@ bool parse_command_line(const std::vector<std::string>& args, bool slash_help, C
       if (!take_option(args, &i, &request, error)) return false;
       if (line->action != CommandLine::Action::kReport) return true;
     }
+  }
+  if (!check_live_options(request, positional, error)) return false;
+  // A watch without DAY follows today's log, and the days after it.
+  if (line->watch && request.log_paths.empty() && positional.size() == 1) {
+    if (read_threshold(positional[0], &line->threshold_seconds)) return true;
+    *error =
+        "THRESHOLD " + quoted(positional[0]) + " is refused: " + std::string(kThresholdAllowed);
+    return false;
   }
   if (!check_combinations(request, error) || !take_arguments(positional, request, error))
     return false;
@@ -417,6 +526,8 @@ std::string help_text(bool slash_help) {
       "       gap_report [OPTIONS] DAY DAY... THRESHOLD\n"
       "       gap_report [OPTIONS] --from DAY --to DAY THRESHOLD\n"
       "       gap_report [OPTIONS] --log FILE --log FILE... THRESHOLD\n"
+      "       gap_report --watch [OPTIONS] [DAY | --log FILE] THRESHOLD\n"
+      "       gap_report --check [OPTIONS] DAY|--log FILE THRESHOLD\n"
       "       gap_report      (no arguments: asks for the day and the threshold)\n"
       "\n"
       "Writes each line of an equipment log that follows a silence of more than\n"
@@ -443,6 +554,9 @@ std::string help_text(bool slash_help) {
       "  1  a log could not be opened or read (the other days are still reported), or\n"
       "     the report or the page could not be written\n"
       "  2  the command line was refused\n"
+      "  --watch: 130 when Ctrl-C (SIGINT) ended it, 143 for SIGTERM, 1 as above\n"
+      "  --check: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (no log, a read error,\n"
+      "     a refused command line)\n"
       "\n"
       "environment:\n";
   row("GAP_REPORT_KERNEL",

@@ -13,6 +13,7 @@
 #include "midnight_carry.h"
 #include "silence_output.h"
 
+class PerUnitState;
 class RecordWriter;
 class ReportBuffer;
 
@@ -37,7 +38,8 @@ class DaySilenceOutput {
 
 /// The scan's output for one day's log: it tells each silence with its day
 /// to a DaySilenceOutput, and the silence from the carry across midnight,
-/// which ends the day's first line, with its start in the day before.
+/// which ends the day's first line with a time, with its start in the day
+/// before.
 class DayLogOutput final : public SilenceOutput {
  public:
   DayLogOutput(const DayLog* log, const MidnightCarry& carry, DaySilenceOutput* output)
@@ -48,8 +50,9 @@ class DayLogOutput final : public SilenceOutput {
   /// `silence` of `log`, whose scan started from `carry`.
   static DaySilence as_day_silence(const ReportedSilence& silence, const DayLog& log,
                                    const MidnightCarry& carry) {
-    // Only the first line is measured from the carried stamp.
-    if (carry.active() && silence.line_number == 1)
+    // The lines before the first with a time keep the carried stamp: the
+    // silence measured from it is the one across midnight.
+    if (carry.runs_into(silence))
       return {&silence, &log, carry.start_ms(), carry.gap_ms(silence.end_ms)};
     return {&silence, &log, silence.start_ms, silence.gap_ms};
   }
@@ -78,9 +81,13 @@ class SilenceRecords final : public DaySilenceOutput {
  public:
   explicit SilenceRecords(RecordWriter* writer) : writer_(writer) {}
   bool write(const DaySilence& silence) override;
+  /// With --per-unit: the scan's units, whose last line's unit each record
+  /// names; null for none.
+  void set_units(const PerUnitState* units) { units_ = units; }
 
  private:
   RecordWriter* writer_;
+  const PerUnitState* units_ = nullptr;
 };
 
 #endif  // GAP_REPORT_DAY_OUTPUTS_H_

@@ -40,6 +40,10 @@ struct Silence {
   std::string line;
   /// The line holds more than `line`.
   bool line_cut = false;
+  /// With --per-unit, the number of the unit whose silence it was
+  /// (unit_table.h); else kNoUnit.
+  uint32_t unit = kNoUnit;
+  static constexpr uint32_t kNoUnit = UINT32_MAX;
 
   /// Both ends lie within the day, so the silence can be drawn on it.
   bool is_within_day() const { return ::is_within_day(start_ms) && ::is_within_day(end_ms); }
@@ -101,13 +105,15 @@ class DayTimeline {
     add_silence_of_line(lines_read(), start_ms, end_ms, line, more_follows);
   }
   /// The same for the line numbered `line_number` (from 1), which lines not
-  /// yet added may come before.
+  /// yet added may come before; with --per-unit, the silence of the unit
+  /// numbered `unit`.
   void add_silence_of_line(uint64_t line_number, int32_t start_ms, int32_t end_ms,
-                           std::string_view line, bool more_follows) {
+                           std::string_view line, bool more_follows,
+                           uint32_t unit = Silence::kNoUnit) {
     ++silence_count_;
     const int32_t length_ms = GapRule::gap_ms(start_ms, end_ms);
     if (keeps(length_ms))
-      keep_silence(line_number, start_ms, end_ms, length_ms, line, more_follows);
+      keep_silence(line_number, start_ms, end_ms, length_ms, line, more_follows, unit);
   }
   /// Whether a silence of `length_ms` would be kept. Once a thousand are
   /// kept, most are no longer than the shortest of them (of equal ones the
@@ -135,7 +141,7 @@ class DayTimeline {
 
   void add_line_to_new_run(int32_t stamp_ms, bool held_time);
   void keep_silence(uint64_t line_number, int32_t start_ms, int32_t end_ms, int32_t length_ms,
-                    std::string_view line, bool more_follows);
+                    std::string_view line, bool more_follows, uint32_t unit);
   uint64_t lines_in(uint32_t count) const {
     return lines_by_count_[count] + (count == run_count_ ? run_.lines : 0);
   }

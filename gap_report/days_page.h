@@ -19,11 +19,13 @@
 #include "day_summary.h"
 #include "day_timeline.h"
 
-/// A silence that a day's first line ended, begun in the day before.
+/// A silence that a day's first line with a time ended, begun in the day before.
 struct SilenceAcrossMidnight {
   int32_t start_ms = 0;  ///< in the day before
   int32_t end_ms = 0;
   int64_t gap_ms = 0;
+  /// The line that ended it, the day's first with a time.
+  uint64_t line_number = 0;
 };
 
 /// Writes the page of several days into a file, day by day.

@@ -23,6 +23,7 @@
 #include "gap_rule.h"
 
 class LogReader;
+class PerUnitState;
 class ScanObserver;
 class SilenceOutput;
 class TextReport;
@@ -36,6 +37,10 @@ struct ScanState {
   int32_t previous_stamp_ms = 0;
   /// The lines scanned so far: the next line's number less one.
   uint64_t lines_scanned = 0;
+  /// With --per-unit: each unit's stamp before, which a line is measured from
+  /// instead of `previous_stamp_ms` (per_unit_state.h). Null for the plain
+  /// rule.
+  PerUnitState* units = nullptr;
 };
 
 /// Scans the lines `log` has from `state` on, to the end of its data (false

@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "milliseconds.h"
+
+#include "carried_entry.h"
+
 /// What one day's scan hands on to the next day's.
 class MidnightCarry {
  public:
-  static constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+  static constexpr int64_t kDayMs = kMsPerDay;
 
   /// Nothing is carried: the first day, or the day after a missing log.
   MidnightCarry() = default;
@@ -29,6 +33,16 @@ class MidnightCarry {
     return active_ ? MidnightCarry(start_ms_, days_ + 1) : MidnightCarry();
   }
 
+  /// The carry after a day scanned to its end, whose carried entry is
+  /// `entry`: from its last stamp that held a time; none after a midnight
+  /// stamp, from which no line is measured; this one a day on through a log
+  /// that held no time.
+  MidnightCarry after_day(const CarriedEntry& entry) const {
+    if (!entry.held_time()) return through_empty_day();
+    if (entry.last_held_stamp_ms() == 0) return MidnightCarry();
+    return MidnightCarry(entry.last_held_stamp_ms(), 1);
+  }
+
   /// The stamp the next day's scan measures its first line from: the start,
   /// the midnights between taken off. The scan measures in 32 bits, which
   /// hold 24 days: a longer silence is measured as one of 24 days, still
@@ -36,6 +50,13 @@ class MidnightCarry {
   int32_t scan_previous_ms() const {
     constexpr int64_t kMostDays = INT32_MAX / kDayMs - 1;
     return static_cast<int32_t>(start_ms_ - std::min(days_, kMostDays) * kDayMs);
+  }
+
+  /// Whether the scan that started from this carry measured `silence` from
+  /// it: the silence across midnight.
+  template <typename Reported>
+  bool runs_into(const Reported& silence) const {
+    return active_ && silence.start_ms == scan_previous_ms();
   }
 
   /// The length of the silence that ends at `end_ms` in the next day.

@@ -81,3 +81,33 @@ TEST(CarriedEntry, ComparesEventWordAsTheEntryHoldsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CarriedEntry, StartsFromATimeCarriedAcrossMidnight) {
+  // The day before ended at 23:50:12'345: 24 hours earlier in this day's terms.
+  const int32_t carried = (23 * 3600 + 50 * 60 + 12) * 1000 + 345 - 24 * 3600 * 1000;
+  const std::pair<std::string, int32_t> cases[] = {
+      {"a note without a time\n", carried},
+      {"EQP 00:20\n", (20 * 60 + 12) * 1000 + 345},  // seconds and milliseconds kept
+      {"EQP 00:20:30'000 A B C\n", (20 * 60 + 30) * 1000},
+  };
+  for (const auto& [line, stamp_ms] : cases) {
+    SCOPED_TRACE(line);
+    MemorySource source(line);
+    LogReader reader(&source);
+    Piece piece;
+    CarriedEntry entry;
+    entry.start_from(carried);
+    EXPECT_EQ(entry.stamp_ms(), carried);
+    EXPECT_FALSE(entry.held_time());
+    ASSERT_TRUE(read_piece(&reader, &piece));
+    parse_piece(&reader, &piece, &entry);
+    EXPECT_EQ(entry.stamp_ms(), stamp_ms);
+  }
+  CarriedEntry later;
+  later.start_from(90000000);  // a stamp past the day, 25:00:00'000
+  EXPECT_EQ(later.stamp_ms(), 90000000);
+}
+
+}  // namespace
