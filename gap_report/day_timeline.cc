@@ -49,7 +49,7 @@ void DayTimeline::keep_silence(uint64_t line_number, int32_t start_ms, int32_t e
   silence.line_cut = more_follows || line.size() > kShownLineBytes;
   silence.line.assign(line.substr(0, kShownLineBytes));
   std::push_heap(silences_.begin(), silences_.end(), ranks_before);
-  if (silences_.size() == kMaxSilences) shortest_kept_ms_ = silences_.front().length_ms;
+  if (silences_.size() == kMaxSilences) short_silences_.longest_ms = silences_.front().length_ms;
 }
 
 std::vector<Silence> DayTimeline::longest_silences() const {

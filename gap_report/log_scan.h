@@ -30,7 +30,9 @@ class TextReport;
 
 /// Where a scan stands after the lines it has read.
 struct ScanState {
-  /// The entry carried from line to line.
+  /// The entry carried from line to line. Where neither the output nor the
+  /// observer reads the words (reads_words()), a line of the usual shape
+  /// updates only the time and the event word: the others may be older.
   CarriedEntry entry;
   /// The stamp the next line is measured from: the last line's, or one
   /// carried in; 0 for none (the first line, and after a midnight stamp).

@@ -24,6 +24,8 @@ class TimelineObserver final : public ScanObserver {
   CountedStretch counted_stretch() const override {
     return {timeline_->run_start_ms(), DayTimeline::kRunSpanMs};
   }
+  // Those not among the longest kept so far are only counted.
+  CountedSilences* counted_silences() override { return timeline_->short_silences(); }
   void lines_counted(uint64_t count) override { timeline_->add_lines_to_run(count); }
   void line_seen(int32_t stamp_ms, bool held_time, const LogEntry&) override {
     timeline_->add_line(stamp_ms, held_time);
