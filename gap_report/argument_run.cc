@@ -155,10 +155,7 @@ class LogsRun {
     }
     LogReader reader(open.source());
     ScanState state;
-    if (carry_.active()) {
-      state.previous_stamp_ms = carry_.scan_previous_ms();
-      state.entry.start_from(state.previous_stamp_ms);
-    }
+    carry_.start_scan(&state);
     std::optional<PerUnitState> units;
     if (line_.per_unit) state.units = &units.emplace();
     const bool complete = scan(log, &reader, &state);

@@ -9,10 +9,10 @@
 // The caller keeps the scan's state between calls: a scan ends where the
 // reader's data ends, and a later call with the same reader and state goes
 // on from there (a log that is still being written). A day's scan can start
-// from the day before: set `previous_stamp_ms` to the earlier day's
-// `entry.last_held_stamp_ms()` less 24 hours times the days between them
-// (where `entry.held_time()`), and `lines_scanned` to 0 for line numbers of
-// its own.
+// from the day before, on a new state: MidnightCarry::start_scan()
+// (midnight_carry.h) sets `previous_stamp_ms` to the earlier day's
+// `entry.last_held_stamp_ms()` less 24 hours times the days between them, and
+// starts the entry at that stamp, so that lines without a time keep it.
 
 #ifndef GAP_REPORT_LOG_SCAN_H_
 #define GAP_REPORT_LOG_SCAN_H_

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "milliseconds.h"
-
 #include "carried_entry.h"
+#include "log_scan.h"
+#include "milliseconds.h"
 
 /// What one day's scan hands on to the next day's.
 class MidnightCarry {
@@ -50,6 +50,15 @@ class MidnightCarry {
   int32_t scan_previous_ms() const {
     constexpr int64_t kMostDays = INT32_MAX / kDayMs - 1;
     return static_cast<int32_t>(start_ms_ - std::min(days_, kMostDays) * kDayMs);
+  }
+
+  /// Starts the next day's scan from this carry, where it is active: its
+  /// first line is measured from scan_previous_ms(), and lines without a
+  /// time before it keep that stamp, as they keep the one before within a day.
+  void start_scan(ScanState* state) const {
+    if (!active_) return;
+    state->previous_stamp_ms = scan_previous_ms();
+    state->entry.start_from(state->previous_stamp_ms);
   }
 
   /// Whether the scan that started from this carry measured `silence` from
