@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "milliseconds.h"
+
 bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
   // A size no word has, to see whether the line put a word after its time.
   constexpr uint8_t kNoWordTaken = 0xFF;
@@ -28,9 +30,6 @@ bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
 }
 
 void CarriedEntry::start_from(int32_t stamp_ms) {
-  constexpr int32_t kMsPerHour = 60 * 60 * 1000;
-  constexpr int32_t kMsPerMinute = 60 * 1000;
-  constexpr int32_t kMsPerSecond = 1000;
   // The hour rounded down, so that the rest lies within the hour.
   const int32_t hour = stamp_ms >= 0 ? stamp_ms / kMsPerHour : -((-stamp_ms - 1) / kMsPerHour) - 1;
   const int32_t rest = stamp_ms - hour * kMsPerHour;

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
+#include "milliseconds.h"
 #include "record_writer.h"
 #include "timeline_page.h"
 
 namespace {
 
-constexpr int64_t kDayLengthMs = 24 * 60 * 60 * 1000;
 constexpr int kShareDecimals = 6;
 constexpr int64_t kShareUnits = 1000000;  ///< ten to the kShareDecimals
 
@@ -45,7 +45,7 @@ void DaySummary::add(const DaySummary& day) {
 
 int64_t DaySummary::silent_share_millionths() const {
   if (days_ == 0) return 0;
-  const int64_t time_ms = static_cast<int64_t>(days_) * kDayLengthMs;
+  const int64_t time_ms = static_cast<int64_t>(days_) * kMsPerDay;
   return (silent_ms_ * kShareUnits + time_ms / 2) / time_ms;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "gap_format.h"
+#include "milliseconds.h"
 #include "timeline_page.h"
 
 namespace {
@@ -43,7 +44,7 @@ svg.hours line { stroke: #888; stroke-width: 1; }
 )";
 
 double plot_x(int64_t stamp_ms) {
-  return kPlotLeft + static_cast<double>(stamp_ms) / 60000.0;
+  return kPlotLeft + static_cast<double>(stamp_ms) / kMsPerMinute;
 }
 
 std::string coordinate(double number) {
@@ -72,7 +73,7 @@ std::string hours_row() {
 /// A band from `start_ms` to `end_ms` of the row, its title `title`.
 std::string band(int64_t start_ms, int64_t end_ms, bool across, const std::string& title) {
   const double left = plot_x(std::max<int64_t>(start_ms, 0));
-  const double right = plot_x(std::min<int64_t>(end_ms, kDayMs));
+  const double right = plot_x(std::min<int64_t>(end_ms, kMsPerDay));
   return std::string(across ? "<g class=\"band across\">" : "<g class=\"band\">") + "<title>" +
          title + "</title><rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(kPlotTop) +
          "\" width=\"" + coordinate(std::max(1.0, right - left)) + "\" height=\"" +
@@ -151,7 +152,7 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
   if (across != nullptr && !pending_svg_.empty() && is_within_day(across->start_ms)) {
     const std::string title = format_gap(across->gap_ms) + " of silence across midnight, from " +
                               format_stamp(across->start_ms) + " the day before";
-    pending_svg_ += band(across->start_ms, kDayMs, true, title);
+    pending_svg_ += band(across->start_ms, kMsPerDay, true, title);
   }
   start_row(log);
   const auto minutes = timeline.lines_per_minute();

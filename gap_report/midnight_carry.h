@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "milliseconds.h"
+
 #include "carried_entry.h"
 
 /// What one day's scan hands on to the next day's.
 class MidnightCarry {
  public:
-  static constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+  static constexpr int64_t kDayMs = kMsPerDay;
 
   /// Nothing is carried: the first day, or the day after a missing log.
   MidnightCarry() = default;

@@ -126,11 +126,12 @@ class Watcher : public FollowListener {
     if (!identify_file(log_.path, &named)) return FollowEnd::kRemoved;
     if (!(named == file_->identity())) return FollowEnd::kReplaced;
     if (log_.follows_days && next_day_log()) return FollowEnd::kNextDay;
-    // Wake for the notice when it falls due before the next look.
+    // Wake for the notice when it falls due before the next look (one that
+    // cannot be given, before the first line, waits for the next look).
+    const int64_t due_ms = last_arrival_ms_ + rule_.largest_quiet_ms() + 1;
     int wait = kPollMs;
-    if (!noticed_)
-      wait = static_cast<int>(std::clamp<int64_t>(
-          last_arrival_ms_ + rule_.largest_quiet_ms() + 1 - now_ms, 1, kPollMs));
+    if (!noticed_ && due_ms > now_ms)
+      wait = static_cast<int>(std::min<int64_t>(due_ms - now_ms, kPollMs));
     wait_ms(wait);
     return FollowEnd::kNone;
   }
