@@ -432,6 +432,8 @@ bool check_live_options(const Request& request, const std::vector<std::string_vi
     refused = "options --html, --summary and --format go with neither --watch nor --check";
   } else if (line.check && line.show_gap) {
     refused = "option --gap goes not with --check, which writes one line";
+  } else if (line.check && line.per_unit) {
+    refused = "option --per-unit goes not with --check, which answers for the whole log";
   }
   if (refused == nullptr) return true;
   *error = refused;

@@ -250,6 +250,15 @@ std::vector<ArgCase> cases() {
        0,
        "gap_report: more than 4096 units in the log; the units after them are measured together "
        "as one, (other units)\n"},
+      // The check answers for the whole log, and refuses --per-unit as a
+      // monitoring system reads it.
+      {"PerUnitIsNoCheck",
+       {"--check", "--per-unit", "261221", "30"},
+       units_log,
+       "SILENCE UNKNOWN - option --per-unit goes not with --check, which answers for the whole "
+       "log\n",
+       3,
+       usage("option --per-unit goes not with --check, which answers for the whole log")},
       {"PerUnitPage",
        {"--per-unit", "--html", "page.html", "261221", "30"},
        units_log,
