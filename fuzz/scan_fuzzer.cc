@@ -5,7 +5,9 @@
 // time, with no reader and no buffer boundaries. The scan also runs once on
 // the log read as a stream that cannot go back (a pipe), with the silences
 // written before the lines; and once for the timeline, which it and its page
-// are checked against the lines and the report.
+// are checked against the lines and the report. With --per-unit's rule the
+// scan is held to a line-by-line rendering of that rule, and on a log whose
+// lines all come from one unit, to the plain rule.
 //
 // The input is a 6-byte header and the log:
 //   byte 0, 1  the reader's buffer size: 2 + byte0 % 64 while bit 7 of byte 1
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +47,7 @@
 #include "kernels.h"
 #include "log_reader.h"
 #include "log_scan.h"
+#include "per_unit_state.h"
 #include "report_buffer.h"
 #include "stream_source.h"
 #include "text_report.h"
@@ -213,16 +217,35 @@ bool same_entry(const LogEntry& a, const LogEntry& b) {
 /// reported when the stamp before it is not 0, its second word after the
 /// time is not "START" and it comes more than the threshold after that stamp, the
 /// difference taken in 32 bits.
+///
+/// With `per_unit`, --per-unit's rule: the stamp before a line is that of the
+/// last line of its unit. A line that holds the whole time is of the unit of
+/// its first word after the time, cut to 7 bytes, "" without one; one that
+/// does not is of the line before's unit. The units after the first 4,096
+/// count as one. `units` is set to how many were told apart.
 std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds,
-                            bool show_gap = false, size_t* reported = nullptr) {
+                            bool show_gap = false, size_t* reported = nullptr,
+                            bool per_unit = false, size_t* units = nullptr) {
   std::string report;
   size_t count = 0;
   LogEntry entry;
-  int32_t previous = 0;
+  std::map<std::string, int32_t> last_stamps;  // of the one unit "" without `per_unit`
+  std::string unit;
+  const std::string other_units = "(other units)";  // longer than a unit word
   for (std::string_view line : lines) {
-    kernels::active_kernel().for_tests.parse_line(line, &entry);
-    int32_t stamp = stamp_of(entry);
-    int32_t gap =
+    const bool held_time = kernels::active_kernel().for_tests.parse_line(line, &entry);
+    if (per_unit && held_time) {
+      LogEntry alone;  // a new entry keeps no earlier line's word
+      kernels::active_kernel().for_tests.parse_line(line, &alone);
+      unit = std::string(alone.unit_word.view());
+      if (last_stamps.count(unit) == 0 && last_stamps.size() >= UnitTable::kMaxUnits)
+        unit = other_units;
+    }
+    const int32_t stamp = stamp_of(entry);
+    int32_t& last_stamp = last_stamps.try_emplace(unit, 0).first->second;
+    const int32_t previous = last_stamp;
+    last_stamp = stamp;
+    const int32_t gap =
         static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(previous));
     if (previous != 0 && entry.event_word.view() != "START" &&
         static_cast<double>(gap) > static_cast<double>(threshold_seconds) * 1000.0) {
@@ -230,9 +253,9 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
       report += line;
       ++count;
     }
-    previous = stamp;
   }
   if (reported != nullptr) *reported = count;
+  if (units != nullptr) *units = last_stamps.size();
   return report;
 }
 
@@ -315,7 +338,7 @@ bool whole_lines_on_error() {
 
 std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds, bool* complete,
                  const kernels::Kernel& kernel, bool show_gap = false,
-                 DayTimeline* timeline = nullptr) {
+                 DayTimeline* timeline = nullptr, PerUnitState* units = nullptr) {
   std::string output;
   LogReader log(source, buffer_size, &kernel);
   {
@@ -328,6 +351,7 @@ std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds,
     ScanObserver* watching = observer ? &*observer : nullptr;
     const GapRule rule(threshold_seconds);
     ScanState state;
+    state.units = units;
     if (show_gap) {
       GapPrefixReport gap_report(&report);
       *complete = kernel.scan_to_output(&log, rule, &state, &gap_report, watching);
@@ -337,6 +361,18 @@ std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds,
     }
   }
   return output;
+}
+
+/// The same, the log read once as a stream that cannot go back (a pipe), the
+/// silences written before the lines.
+std::string scan_as_stream(std::string_view raw, ReadMode mode, uint64_t seed, size_t buffer_size,
+                           float threshold_seconds, bool* complete, const kernels::Kernel& kernel,
+                           PerUnitState* units = nullptr) {
+  MemorySource source(raw, mode, seed, 0);
+  SourceStream pipe(&source);
+  MemorySpool spool;
+  StreamSource stream(&pipe, &spool);
+  return scan(&stream, buffer_size, threshold_seconds, complete, kernel, true, nullptr, units);
 }
 
 /// Checks the timeline of a whole scan against the lines and the report, and
@@ -401,6 +437,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> lines = split_lines(text);
   size_t reported = 0;
   const std::string expected = expected_report(lines, threshold_seconds, false, &reported);
+  size_t unit_reported = 0;
+  size_t unit_count = 0;
+  const std::string unit_expected =
+      expected_report(lines, threshold_seconds, false, &unit_reported, true, &unit_count);
+  // A log of one unit (or of none, with no line) is the plain rule's.
+  if (unit_count <= 1) check(unit_expected == expected, "one unit's rule is not the plain rule");
 
   // Every kernel this processor has, on the same input: each is held to the
   // rule, and those cut short by a read error to each other.
@@ -423,12 +465,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     {
-      MemorySource source(raw, mode, seed, 0);
-      SourceStream pipe(&source);
-      MemorySpool spool;
-      StreamSource stream(&pipe, &spool);
       bool complete = false;
-      std::string got = scan(&stream, buffer_size, threshold_seconds, &complete, kernel, true);
+      std::string got =
+          scan_as_stream(raw, mode, seed, buffer_size, threshold_seconds, &complete, kernel);
       check(complete, "scan_log reported a read error on a stream with none");
       check(got == expected_report(lines, threshold_seconds, true),
             "the report of a stream, with its gaps, differs from the line-by-line rule");
@@ -442,6 +481,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           scan(&source, buffer_size, threshold_seconds, &complete, kernel, false, &timeline);
       check(complete && got == expected, "watched for the timeline, the scan reports otherwise");
       check_timeline(timeline, lines.size(), reported);
+    }
+
+    {
+      // --per-unit, and with the timeline's observer.
+      MemorySource source(raw, mode, seed, 0);
+      bool complete = false;
+      DayTimeline timeline;
+      PerUnitState units;
+      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel, false,
+                             &timeline, &units);
+      check(complete, "the scan for each unit reported a read error with none");
+      check(got == unit_expected, "the report for each unit differs from the line-by-line rule");
+      if (unit_count <= 1) {
+        check(got == expected, "the report for one unit differs from the plain rule's");
+      }
+      check(units.units().size() + (units.units().overflowed() ? 1 : 0) == unit_count,
+            "the unit table told other units apart");
+      check_timeline(timeline, lines.size(), unit_reported);
+    }
+
+    {
+      // --per-unit on a stream, with its gaps.
+      bool complete = false;
+      PerUnitState units;
+      std::string got = scan_as_stream(raw, mode, seed, buffer_size, threshold_seconds, &complete,
+                                       kernel, &units);
+      check(complete && got == expected_report(lines, threshold_seconds, true, nullptr, true),
+            "the report for each unit of a stream, with its gaps, differs from the rule");
     }
 
     if (with_failure) {

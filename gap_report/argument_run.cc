@@ -14,6 +14,7 @@
 #include "day_summary.h"
 #include "day_timeline.h"
 #include "days_page.h"
+#include "gap_format.h"
 #include "gap_prefix_report.h"
 #include "gap_rule.h"
 #include "kernels.h"
@@ -22,6 +23,7 @@
 #include "log_scan.h"
 #include "messages.h"
 #include "midnight_carry.h"
+#include "per_unit_state.h"
 #include "platform.h"
 #include "record_writer.h"
 #include "report_buffer.h"
@@ -79,7 +81,8 @@ class LogsRun {
       : line_(line), report_(report), rule_(line.threshold_seconds) {
     if (line.format == OutputFormat::kCsv) {
       records_ = std::make_unique<CsvWriter>(
-          report, line.csv_separator, line.summary ? summary_field_names() : silence_field_names(),
+          report, line.csv_separator,
+          line.summary ? summary_field_names(line.per_unit) : silence_field_names(line.per_unit),
           line.summary);
     } else if (line.format == OutputFormat::kJsonLines) {
       records_ = std::make_unique<JsonLinesWriter>(report);
@@ -99,7 +102,10 @@ class LogsRun {
     if (line_.summary && !records_) report_->write(summary_table_heading());
     const DayLog* previous = nullptr;
     for (const DayLog& log : line_.logs) {
-      if (previous == nullptr || !runs_on_into(*previous, log)) carry_ = MidnightCarry();
+      // Each unit is measured within its own log: nothing is carried across
+      // midnight for it.
+      if (previous == nullptr || !runs_on_into(*previous, log) || line_.per_unit)
+        carry_ = MidnightCarry();
       previous = &log;
       read_log(log);
       if (report_->failed()) return kExitFailed;
@@ -115,9 +121,19 @@ class LogsRun {
   /// The day's timeline of the last log read, for the page; empty when no
   /// log could be opened.
   const std::optional<DayTimeline>& timeline() const { return timeline_; }
+  /// With --per-unit, the lanes of the units of the last log read.
+  const std::optional<UnitLanes>& lanes() const { return lanes_; }
   bool read_error() const { return read_error_; }
 
  private:
+  /// Says `note` of `log` on standard error after the program's name, and
+  /// the log's where the run names its logs.
+  void note(const DayLog& log, const std::string& note) {
+    std::fputs(("gap_report: " + (line_.names_logs ? shown_path(log) + ": " : std::string()) + note)
+                   .c_str(),
+               stderr);
+  }
+
   /// Says `message` of `log` on standard error, naming the log where the run does.
   void say(const DayLog& log, const char* message) {
     if (line_.names_logs) {
@@ -140,6 +156,8 @@ class LogsRun {
     LogReader reader(open.source());
     ScanState state;
     carry_.start_scan(&state);
+    std::optional<PerUnitState> units;
+    if (line_.per_unit) state.units = &units.emplace();
     const bool complete = scan(log, &reader, &state);
     if (report_->failed()) return;
     if (!complete) {
@@ -155,7 +173,8 @@ class LogsRun {
   /// Scans one log with the outputs and observers the command line asks for.
   bool scan(const DayLog& log, LogReader* reader, ScanState* state) {
     DaySummary day;
-    ScanObserver* observer = start_observers(log, &day);
+    ScanObserver* observer = start_observers(log, &day, state->units);
+    if (silence_records_) silence_records_->set_units(state->units);
     bool complete;
     if (line_.summary) {
       NoSilenceOutput none;
@@ -172,6 +191,7 @@ class LogsRun {
       TextReport text(report_);
       complete = scan_log(reader, rule_, state, &text, observer);
     }
+    if (state->units != nullptr) end_units(log, *state->units, complete);
     if (line_.summary) write_summary("summary", &log, day);
     total_.add(day);
     if (days_page_) add_to_page(log, day, complete);
@@ -180,12 +200,12 @@ class LogsRun {
 
   /// The observer of a day's scan into `day` and the day's timeline: the
   /// summary's, the timeline's, both, or none, for a scan as fast as ever.
-  ScanObserver* start_observers(const DayLog& log, DaySummary* day) {
+  ScanObserver* start_observers(const DayLog& log, DaySummary* day, const PerUnitState* units) {
     summary_observer_.reset();
     timeline_observer_.reset();
     both_observers_.reset();
     if (line_.summary || days_page_) summary_observer_.emplace(day, &log, carry_);
-    if (line_.html_path) timeline_observer_.emplace(&timeline_.emplace());
+    if (line_.html_path) timeline_observer_.emplace(&timeline_.emplace(), units);
     if (summary_observer_ && timeline_observer_)
       return &both_observers_.emplace(&*summary_observer_, &*timeline_observer_);
     if (summary_observer_) return &*summary_observer_;
@@ -210,6 +230,79 @@ class LogsRun {
     days_page_->add_day(log, *timeline_, day, across ? &*across : nullptr);
   }
 
+  /// With --per-unit, after a log's scan: says that the table of units
+  /// overflowed, and, when the whole log was read, tells the units silent to
+  /// its end: as records, as rows of the summary, or on standard error. With
+  /// --summary, one row per unit comes before the day's.
+  void end_units(const DayLog& log, const PerUnitState& units, bool complete) {
+    if (units.units().overflowed()) {
+      note(log, "more than " + std::to_string(UnitTable::kMaxUnits) +
+                    " units in the log; the units after them are measured together as one, " +
+                    std::string(UnitTable::kOtherUnitsName) + "\n");
+    }
+    std::vector<SilenceToEnd> to_end;
+    if (complete) to_end = units.silences_to_end(rule_, units.last_stamp_ms());
+    if (line_.html_path && !days_page_) lanes_ = unit_lanes_of(units, to_end);
+    if (line_.summary) {
+      write_unit_rows(log, units, to_end);
+      return;
+    }
+    for (const SilenceToEnd& silence : to_end) {
+      const std::string_view name = units.units().name(silence.unit);
+      if (records_) {
+        SilenceRecord record;
+        record.log = &log;
+        record.start_ms = silence.start_ms;
+        record.end_ms = silence.end_ms;
+        record.gap_ms = silence.length_ms();
+        record.unit = name;
+        record.ongoing = true;
+        write_silence_fields(record, records_.get());
+        records_->end_record();
+      } else {
+        note(log, "unit " + std::string(shown_unit_name(name)) + " silent since " +
+                      format_stamp(silence.start_ms) + ", " + format_gap(silence.length_ms()) +
+                      " to the end of the log\n");
+      }
+    }
+  }
+
+  /// The rows of --summary --per-unit for one log: each unit's figures, in
+  /// the order the units first spoke, a silence to the end counted among its
+  /// silences and marked.
+  void write_unit_rows(const DayLog& log, const PerUnitState& units,
+                       const std::vector<SilenceToEnd>& to_end) {
+    const std::string date = log.date ? iso_date(*log.date) : "";
+    const auto write_row = [&](uint32_t unit) {
+      DaySummary summary = units.record(unit).summary;
+      if (summary.lines() == 0) return;
+      bool ongoing = false;
+      for (const SilenceToEnd& silence : to_end) {
+        if (silence.unit != unit) continue;
+        summary.add_silence(silence.start_ms, silence.end_ms, silence.length_ms());
+        ongoing = true;
+      }
+      const std::string_view name = units.units().name(unit);
+      if (!records_) {
+        report_->write(summary_table_row(date,
+                                         log.label() + " unit " +
+                                             std::string(shown_unit_name(name)) +
+                                             (ongoing ? " (silent to the end)" : ""),
+                                         summary));
+        return;
+      }
+      write_summary_record("unit", log.label(), date, summary, records_.get());
+      records_->begin_log_text("unit");
+      records_->log_text(name);
+      records_->end_log_text();
+      records_->bool_field("ongoing", ongoing);
+      records_->end_record();
+    };
+    for (uint32_t unit = 0; unit < units.units().size(); ++unit)
+      write_row(unit);
+    write_row(UnitTable::kOtherUnits);
+  }
+
   void write_summary(std::string_view type, const DayLog* log, const DaySummary& summary) {
     const std::string date = log != nullptr && log->date ? iso_date(*log->date) : "";
     const std::string day = log != nullptr ? log->label() : "";
@@ -218,6 +311,10 @@ class LogsRun {
       return;
     }
     write_summary_record(type, day, date, summary, records_.get());
+    if (line_.per_unit) {
+      records_->null_field("unit");
+      records_->null_field("ongoing");
+    }
     records_->end_record();
   }
 
@@ -230,6 +327,7 @@ class LogsRun {
   MidnightCarry carry_;
   DaySummary total_{0};
   std::optional<DayTimeline> timeline_;
+  std::optional<UnitLanes> lanes_;
   std::optional<DaysPage> days_page_;
   std::optional<SummaryObserver> summary_observer_;
   std::optional<TimelineObserver> timeline_observer_;
@@ -247,6 +345,7 @@ bool write_page(const CommandLine& line, const LogsRun& run) {
   if (log.date) heading.date = iso_date(*log.date);
   heading.threshold_seconds = line.threshold_seconds;
   heading.read_error = run.read_error();
+  if (run.lanes()) heading.lanes = &*run.lanes();
   return write_timeline_page_file(*line.html_path, heading, *run.timeline());
 }
 

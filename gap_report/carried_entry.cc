@@ -8,12 +8,19 @@
 #include "milliseconds.h"
 
 bool CarriedEntry::take_other_line(LogReader* log, Piece* piece) {
+  // A size no word has, to see whether the line put a word after its time.
+  constexpr uint8_t kNoWordTaken = 0xFF;
+  const uint8_t unit_word_size = entry_.unit_word.size;
+  entry_.unit_word.size = kNoWordTaken;
   if (!piece->whole) {
     long_line_start_size_ = std::min(piece->text.size(), kKeptLineStart);
     std::memcpy(long_line_start_, piece->text.data(), long_line_start_size_);
   }
   const bool held_time = piece->whole ? parse_piece_bytewise(piece->text, &entry_)
                                       : parse_long_piece(log, piece, &entry_);
+  const bool no_word_taken = entry_.unit_word.size == kNoWordTaken;
+  if (no_word_taken) entry_.unit_word.size = unit_word_size;
+  time_without_unit_word_ = held_time && no_word_taken;
   stamp_ms_ = stamp_of(entry_);
   if (held_time) {
     last_held_stamp_ms_ = stamp_ms_;

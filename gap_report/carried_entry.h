@@ -14,6 +14,7 @@
 #include "kernels-common.h"
 #include "log_entry.h"
 #include "log_reader.h"
+#include "unit_table.h"
 #include "usual_line.h"
 
 /// How much of a line that is not whole the carried entry keeps, for the
@@ -59,9 +60,20 @@ class CarriedEntry {
   /// part on top, as any line does within a day. No line held a time yet.
   void start_from(int32_t stamp_ms);
 
+  /// The key (UnitTable::key_of()) of the unit of a line that held the
+  /// whole time, right after take_other_line() took it: that of unit_word,
+  /// or of "" when no word followed the time (the entry keeps an earlier
+  /// line's word then).
+  uint64_t other_line_unit_key() const {
+    return UnitTable::key_of(time_without_unit_word_ ? UnitWord() : entry_.unit_word);
+  }
+
  private:
   LogEntry entry_;
   int32_t stamp_ms_ = 0;  ///< stamp_of(entry_), kept as the time changes.
+  /// take_other_line() took a line that held the whole time and no word
+  /// after it.
+  bool time_without_unit_word_ = false;
   int32_t last_held_stamp_ms_ = 0;
   bool held_time_ = false;
   // In an array of its own: an entry that owned memory would cost the scan's

@@ -146,6 +146,16 @@ constexpr OptionSpec kOptions[] = {
        request->csv_separator_given = true;
        return true;
      }},
+    {"--per-unit", "", "",
+     "measure each unit of the equipment (the first word after the\n"
+     "time) from its own line before: report a line when its unit\n"
+     "was silent for more than THRESHOLD, while the others went on;\n"
+     "the units silent to the end of the log are named on standard\n"
+     "error",
+     [](std::string_view, Request* request, std::string*) {
+       request->line->per_unit = true;
+       return true;
+     }},
     {"--html", "", "FILE",
      "also write the log's timeline into FILE: one HTML page, which\n"
      "any browser opens without a network, with the lines per minute\n"
@@ -422,6 +432,8 @@ bool check_live_options(const Request& request, const std::vector<std::string_vi
     refused = "options --html, --summary and --format go with neither --watch nor --check";
   } else if (line.check && line.show_gap) {
     refused = "option --gap goes not with --check, which writes one line";
+  } else if (line.check && line.per_unit) {
+    refused = "option --per-unit goes not with --check, which answers for the whole log";
   }
   if (refused == nullptr) return true;
   *error = refused;

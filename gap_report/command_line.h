@@ -41,6 +41,9 @@ struct CommandLine {
   /// --gap: the length of the silence before each reported line is written
   /// in front of it.
   bool show_gap = false;
+  /// --per-unit: each unit (a line's first word after the time) is measured
+  /// from its own line before.
+  bool per_unit = false;
   /// --html FILE: the timeline page of the log is written into FILE too.
   std::optional<std::string> html_path;
   /// --summary: one row a day and one for all of them, instead of the silences.

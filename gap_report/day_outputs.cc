@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gap_format.h"
+#include "per_unit_state.h"
 #include "record_writer.h"
 #include "report_buffer.h"
 #include "silence_record.h"
@@ -31,6 +32,7 @@ bool SilenceRecords::write(const DaySilence& silence) {
   record.end_ms = reported.end_ms;
   record.gap_ms = silence.gap_ms;
   record.line_number = reported.line_number;
+  if (units_ != nullptr) record.unit = units_->units().name(units_->unit());
   record.write_line = [&reported, &read](RecordWriter* writer) {
     // The line without its line end: the reader keeps the LF, a CR before it
     // is already gone.

@@ -13,6 +13,7 @@
 #include "midnight_carry.h"
 #include "silence_output.h"
 
+class PerUnitState;
 class RecordWriter;
 class ReportBuffer;
 
@@ -80,9 +81,13 @@ class SilenceRecords final : public DaySilenceOutput {
  public:
   explicit SilenceRecords(RecordWriter* writer) : writer_(writer) {}
   bool write(const DaySilence& silence) override;
+  /// With --per-unit: the scan's units, whose last line's unit each record
+  /// names; null for none.
+  void set_units(const PerUnitState* units) { units_ = units; }
 
  private:
   RecordWriter* writer_;
+  const PerUnitState* units_ = nullptr;
 };
 
 #endif  // GAP_REPORT_DAY_OUTPUTS_H_

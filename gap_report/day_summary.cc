@@ -86,10 +86,15 @@ std::string silent_percent(const DaySummary& summary) {
   return format_decimal((summary.silent_share_millionths() + 50) / 100, 2) + "%";
 }
 
-std::vector<std::string> summary_field_names() {
+std::vector<std::string> summary_field_names(bool per_unit) {
   FieldNames names;
   write_summary_record("summary", "", "", DaySummary(), &names);
-  return names.names();
+  std::vector<std::string> fields = names.names();
+  if (per_unit) {
+    fields.emplace_back("unit");
+    fields.emplace_back("ongoing");
+  }
+  return fields;
 }
 
 namespace {

@@ -75,8 +75,10 @@ void write_summary_record(std::string_view type, std::string_view day_code,
 /// The silent share as a percentage with two decimals: "2.96%".
 std::string silent_percent(const DaySummary& summary);
 
-/// The names of the fields write_summary_record() writes, for a CSV header.
-std::vector<std::string> summary_field_names();
+/// The names of the fields write_summary_record() writes, for a CSV header;
+/// with `per_unit`, unit and ongoing after them, which the records of
+/// --summary --per-unit add.
+std::vector<std::string> summary_field_names(bool per_unit = false);
 
 /// The text form: an aligned table, a heading row, one row a day, the total
 /// last. Each row is made as its day ends, in columns of fixed width, so that

@@ -30,7 +30,8 @@ std::array<uint64_t, kMinutesPerDay> DayTimeline::lines_per_minute() const {
 }
 
 void DayTimeline::keep_silence(uint64_t line_number, int32_t start_ms, int32_t end_ms,
-                               int32_t length_ms, std::string_view line, bool more_follows) {
+                               int32_t length_ms, std::string_view line, bool more_follows,
+                               uint32_t unit) {
   if (silences_.size() == kMaxSilences) {
     // This one is later and longer than the one that ranks last: it takes
     // that one's place.
@@ -43,11 +44,12 @@ void DayTimeline::keep_silence(uint64_t line_number, int32_t start_ms, int32_t e
   silence.end_ms = end_ms;
   silence.length_ms = length_ms;
   silence.line_number = line_number;
+  silence.unit = unit;
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   silence.line_cut = more_follows || line.size() > kShownLineBytes;
   silence.line.assign(line.substr(0, kShownLineBytes));
   std::push_heap(silences_.begin(), silences_.end(), ranks_before);
-  if (silences_.size() == kMaxSilences) shortest_kept_ms_ = silences_.front().length_ms;
+  if (silences_.size() == kMaxSilences) short_silences_.longest_ms = silences_.front().length_ms;
 }
 
 std::vector<Silence> DayTimeline::longest_silences() const {

@@ -16,6 +16,7 @@
 
 #include "gap_rule.h"
 #include "milliseconds.h"
+#include "scan_observer.h"
 
 /// Milliseconds in a day: a stamp of the day lies in [0, kDayMs).
 inline constexpr int32_t kDayMs = kMsPerDay;
@@ -40,6 +41,10 @@ struct Silence {
   std::string line;
   /// The line holds more than `line`.
   bool line_cut = false;
+  /// With --per-unit, the number of the unit whose silence it was
+  /// (unit_table.h); else kNoUnit.
+  uint32_t unit = kNoUnit;
+  static constexpr uint32_t kNoUnit = UINT32_MAX;
 
   /// Both ends lie within the day, so the silence can be drawn on it.
   bool is_within_day() const { return ::is_within_day(start_ms) && ::is_within_day(end_ms); }
@@ -101,18 +106,25 @@ class DayTimeline {
     add_silence_of_line(lines_read(), start_ms, end_ms, line, more_follows);
   }
   /// The same for the line numbered `line_number` (from 1), which lines not
-  /// yet added may come before.
+  /// yet added may come before; with --per-unit, the silence of the unit
+  /// numbered `unit`.
   void add_silence_of_line(uint64_t line_number, int32_t start_ms, int32_t end_ms,
-                           std::string_view line, bool more_follows) {
-    ++silence_count_;
+                           std::string_view line, bool more_follows,
+                           uint32_t unit = Silence::kNoUnit) {
     const int32_t length_ms = GapRule::gap_ms(start_ms, end_ms);
-    if (keeps(length_ms))
-      keep_silence(line_number, start_ms, end_ms, length_ms, line, more_follows);
+    if (!keeps(length_ms)) {
+      ++short_silences_.count;
+      return;
+    }
+    ++kept_silence_count_;
+    keep_silence(line_number, start_ms, end_ms, length_ms, line, more_follows, unit);
   }
   /// Whether a silence of `length_ms` would be kept. Once a thousand are
   /// kept, most are no longer than the shortest of them (of equal ones the
   /// earlier stays).
-  bool keeps(int32_t length_ms) const { return length_ms > shortest_kept_ms_; }
+  bool keeps(int32_t length_ms) const { return length_ms > short_silences_.longest_ms; }
+  /// The silences keeps() turns away, which a scan may count itself.
+  ScanObserver::CountedSilences* short_silences() { return &short_silences_; }
 
   uint64_t lines_read() const { return lines_before_run_ + run_.lines; }
   uint64_t lines_without_time() const { return lines_in(kWithoutTime); }
@@ -122,9 +134,9 @@ class DayTimeline {
   std::array<uint64_t, kMinutesPerDay> lines_per_minute() const;
 
   /// Every silence reported, kept or not.
-  uint64_t silence_count() const { return silence_count_; }
+  uint64_t silence_count() const { return kept_silence_count_ + short_silences_.count; }
   /// The silences reported but not kept.
-  uint64_t silences_left_out() const { return silence_count_ - silences_.size(); }
+  uint64_t silences_left_out() const { return silence_count() - silences_.size(); }
   /// The kept silences, longest first; of equal lengths the earlier first.
   std::vector<Silence> longest_silences() const;
 
@@ -135,7 +147,7 @@ class DayTimeline {
 
   void add_line_to_new_run(int32_t stamp_ms, bool held_time);
   void keep_silence(uint64_t line_number, int32_t start_ms, int32_t end_ms, int32_t length_ms,
-                    std::string_view line, bool more_follows);
+                    std::string_view line, bool more_follows, uint32_t unit);
   uint64_t lines_in(uint32_t count) const {
     return lines_by_count_[count] + (count == run_count_ ? run_.lines : 0);
   }
@@ -154,11 +166,13 @@ class DayTimeline {
   Run run_;
   uint32_t run_count_ = 0;
 
-  uint64_t silence_count_ = 0;
+  /// The silences that keeps() let in, kept still or not.
+  uint64_t kept_silence_count_ = 0;
   /// A heap whose top is the kept silence that ranks last, the first to go.
   std::vector<Silence> silences_;
-  /// Its length once kMaxSilences are kept; below any length until then.
-  int64_t shortest_kept_ms_ = INT64_MIN;
+  /// The shortest kept's length once kMaxSilences are kept (below any
+  /// length until then), and the silences no longer than it.
+  ScanObserver::CountedSilences short_silences_;
 };
 
 #endif  // GAP_REPORT_DAY_TIMELINE_H_

@@ -25,8 +25,12 @@ class GapRule {
   /// Whether the line parsed into `entry`, stamped `stamp_ms`, is reported
   /// after a line stamped `previous_stamp_ms`.
   bool reports(int32_t previous_stamp_ms, int32_t stamp_ms, const LogEntry& entry) const {
-    return gap_ms(previous_stamp_ms, stamp_ms) > quiet_ms_ && previous_stamp_ms != 0 &&
-           !is_start_event(entry);
+    return is_silence(previous_stamp_ms, stamp_ms) && !is_start_event(entry);
+  }
+  /// The same for whatever line would come at `stamp_ms`: whether the time
+  /// since a line stamped `previous_stamp_ms` is above the threshold.
+  bool is_silence(int32_t previous_stamp_ms, int32_t stamp_ms) const {
+    return gap_ms(previous_stamp_ms, stamp_ms) > quiet_ms_ && previous_stamp_ms != 0;
   }
 
   /// Whether a silence of `gap_ms` is above the threshold.

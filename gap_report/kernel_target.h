@@ -22,6 +22,7 @@
 #include "log_entry.h"
 #include "log_reader.h"
 #include "log_scan.h"
+#include "per_unit_state.h"
 #include "report_buffer.h"
 #include "scan_observer.h"
 #include "silence_output.h"

@@ -23,19 +23,26 @@
 #include "gap_rule.h"
 
 class LogReader;
+class PerUnitState;
 class ScanObserver;
 class SilenceOutput;
 class TextReport;
 
 /// Where a scan stands after the lines it has read.
 struct ScanState {
-  /// The entry carried from line to line.
+  /// The entry carried from line to line. Where neither the output nor the
+  /// observer reads the words (reads_words()), a line of the usual shape
+  /// updates only the time and the event word: the others may be older.
   CarriedEntry entry;
   /// The stamp the next line is measured from: the last line's, or one
   /// carried in; 0 for none (the first line, and after a midnight stamp).
   int32_t previous_stamp_ms = 0;
   /// The lines scanned so far: the next line's number less one.
   uint64_t lines_scanned = 0;
+  /// With --per-unit: each unit's stamp before, which a line is measured from
+  /// instead of `previous_stamp_ms` (per_unit_state.h). Null for the plain
+  /// rule.
+  PerUnitState* units = nullptr;
 };
 
 /// Scans the lines `log` has from `state` on, to the end of its data (false

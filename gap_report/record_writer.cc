@@ -188,6 +188,11 @@ void CsvWriter::null_field(std::string_view) {
   start_field();
 }
 
+void CsvWriter::bool_field(std::string_view, bool value) {
+  start_field();
+  row_ += value ? "true" : "false";
+}
+
 bool CsvWriter::end_record() {
   row_ += kCsvRowEnd;
   const bool written = out_->write(row_);
@@ -274,6 +279,11 @@ void JsonLinesWriter::decimal_field(std::string_view name, int64_t units, int pl
 void JsonLinesWriter::null_field(std::string_view name) {
   put_name(name);
   line_ += "null";
+}
+
+void JsonLinesWriter::bool_field(std::string_view name, bool value) {
+  put_name(name);
+  line_ += value ? "true" : "false";
 }
 
 bool JsonLinesWriter::end_record() {

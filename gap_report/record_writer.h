@@ -35,6 +35,8 @@ class RecordWriter {
   virtual void decimal_field(std::string_view name, int64_t units, int places) = 0;
   /// A field whose value is not known.
   virtual void null_field(std::string_view name) = 0;
+  /// true or false, in both forms.
+  virtual void bool_field(std::string_view name, bool value) = 0;
   /// Ends the record and hands it to the output; false when the output has failed.
   virtual bool end_record() = 0;
 };
@@ -53,6 +55,7 @@ class FieldNames : public RecordWriter {
   void number_field(std::string_view name, int64_t) override { add(name); }
   void decimal_field(std::string_view name, int64_t, int) override { add(name); }
   void null_field(std::string_view name) override { add(name); }
+  void bool_field(std::string_view name, bool) override { add(name); }
   bool end_record() override { return true; }
 
  private:
@@ -87,6 +90,7 @@ class CsvWriter : public RecordWriter {
   void number_field(std::string_view name, int64_t number) override;
   void decimal_field(std::string_view name, int64_t units, int places) override;
   void null_field(std::string_view name) override;
+  void bool_field(std::string_view name, bool value) override;
   bool end_record() override;
 
  private:
@@ -127,6 +131,7 @@ class JsonLinesWriter : public RecordWriter {
   void number_field(std::string_view name, int64_t number) override;
   void decimal_field(std::string_view name, int64_t units, int places) override;
   void null_field(std::string_view name) override;
+  void bool_field(std::string_view name, bool value) override;
   bool end_record() override;
 
  private:

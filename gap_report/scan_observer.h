@@ -25,6 +25,14 @@ class ScanObserver {
     uint32_t span_ms = 0;  ///< 0: every line is seen
   };
 
+  /// Silences the observer need only count: those no longer than
+  /// `longest_ms`. The scan adds them to `count` itself and tells the others
+  /// with silence_reported().
+  struct CountedSilences {
+    int64_t longest_ms = INT64_MIN;  ///< below any silence: each is told
+    uint64_t count = 0;
+  };
+
   virtual ~ScanObserver() = default;
   /// Whether the observer reads the entry's words; when neither it nor the
   /// output does, the scan need not cut them out of the usual line.
@@ -32,14 +40,19 @@ class ScanObserver {
   /// The stretch whose lines are only counted; asked at the start of a scan
   /// and after each line_seen().
   virtual CountedStretch counted_stretch() const { return {}; }
+  /// The silences that are only counted, which the observer owns and may
+  /// change in silence_reported(); null for none. Asked once, at the start
+  /// of a scan.
+  virtual CountedSilences* counted_silences() { return nullptr; }
   /// `count` more lines fell in the counted stretch.
   virtual void lines_counted(uint64_t count) { (void)count; }
   /// A line has been parsed: its stamp, whether it supplied the whole time
   /// (hours to milliseconds), and the carried entry with its fields; the
   /// unit word is `entry.unit_word`.
   virtual void line_seen(int32_t stamp_ms, bool held_time, const LogEntry& entry) = 0;
-  /// The line just seen or counted ends a reported silence; told before the
-  /// output writes it, and perhaps before the count of the lines up to it.
+  /// The line just seen or counted ends a reported silence that is not only
+  /// counted; told before the output writes it, and perhaps before the count
+  /// of the lines up to it.
   virtual void silence_reported(const ReportedSilence& silence) { (void)silence; }
 };
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +28,22 @@ struct SilenceRecord {
   uint64_t line_number = 0;
   /// Hands the line's bytes, without its line end, to RecordWriter::log_text().
   std::function<void(RecordWriter*)> write_line;
+  /// With --per-unit: the line's unit, written after the line with
+  /// `ongoing`.
+  std::optional<std::string_view> unit;
+  /// A unit silent to the end of its log: no line ended the silence, so
+  /// `end`, `line_number` and `line` are null, and `gap_ms` runs to the log's
+  /// last stamp, `end_ms`.
+  bool ongoing = false;
 };
 
 /// Writes `record`'s fields, day, date, start, end, gap_ms, line_number and
-/// line, after begin_record("silence"). The caller ends the record, after any
-/// field of its own.
+/// line, and with a unit, unit and ongoing, after begin_record("silence").
+/// The caller ends the record, after any field of its own.
 void write_silence_fields(const SilenceRecord& record, RecordWriter* writer);
 
-/// The names of the fields write_silence_fields() writes, for a CSV header.
-std::vector<std::string> silence_field_names();
+/// The names of the fields write_silence_fields() writes, for a CSV header;
+/// with `per_unit`, those of a record with a unit.
+std::vector<std::string> silence_field_names(bool per_unit = false);
 
 #endif  // GAP_REPORT_SILENCE_RECORD_H_

@@ -91,6 +91,11 @@ p.legend .key.minute { background: #4a6fa5; }
 p.legend .key.band { background: rgba(232, 163, 61, 0.45); border: 1px solid #c0771a; }
 p.legend .key.across { background: rgba(214, 96, 77, 0.45); border: 1px solid #a8321e; }
 svg .band.across rect { fill: #d6604d; stroke: #a8321e; }
+svg.lanes { width: 100%; height: auto; display: block; margin: 0 0 1em; }
+svg .lane line { stroke: #ddd; stroke-width: 0.5; }
+svg .lane text { font: 8px sans-serif; fill: #333; text-anchor: end; }
+p.lanes { margin: 0; color: #555; font-size: 0.9em; }
+svg .band.ongoing rect { fill: #9b59b6; stroke: #6c3483; }
 svg .day-name { font: 15px sans-serif; fill: #222; }
 svg .day-summary { font: 13px monospace; fill: #333; }
 svg .no-log { font: 13px sans-serif; fill: #833; }
@@ -231,6 +236,53 @@ void write_timeline(PageWriter& page, const DayTimeline& timeline,
        << kPlotLeft + kPlotWidth << "\" y2=\"" << kAxisY << "\"></line>\n</svg>\n";
 }
 
+constexpr double kLaneHeight = 14;
+
+/// A silence as a band in its lane, from `top`.
+void write_lane_band(PageWriter& page, const Silence& silence, double top, bool ongoing) {
+  const double left = plot_x(silence.start_ms);
+  const double width = std::max(1.0, plot_x(silence.end_ms) - left);
+  page << (ongoing ? "<g class=\"band ongoing\"><title>" : "<g class=\"band\"><title>")
+       << format_gap(silence.length_ms) << " of silence, " << format_stamp(silence.start_ms);
+  if (ongoing) {
+    page << " to the end of the log";
+  } else {
+    page << " to " << format_stamp(silence.end_ms) << ", ended by line "
+         << grouped(silence.line_number) << ": " << shown_line(silence);
+  }
+  page << "</title><rect x=\"" << left << "\" y=\"" << top + 2 << "\" width=\"" << width
+       << "\" height=\"" << kLaneHeight - 4 << "\"></rect></g>\n";
+}
+
+/// The lanes of the units under the day's activity, each with its
+/// silences: those kept for the page and those to the end of the log.
+void write_lanes(PageWriter& page, const UnitLanes& lanes, const std::vector<Silence>& silences) {
+  const double height = kPlotTop + kLaneHeight * static_cast<double>(lanes.names.size()) + 4;
+  page << "<p class=\"lanes\" id=\"unit-lanes\">Each unit's silences in a lane of its own: the "
+       << grouped(UnitLanes::kMaxUnitLanes)
+       << " units with the most lines, the rest together as other; in violet, a unit silent to "
+          "the end of the log.</p>\n"
+       << "<svg class=\"lanes\" viewBox=\"0 0 " << kDrawingWidth << " " << height
+       << "\" role=\"img\">\n";
+  for (size_t lane = 0; lane < lanes.names.size(); ++lane) {
+    const double top = kPlotTop + kLaneHeight * static_cast<double>(lane);
+    page << "<g class=\"lane\"><text x=\"" << kPlotLeft - 4 << "\" y=\"" << top + kLaneHeight - 3
+         << "\">" << escape_log_text(lanes.names[lane]) << "</text><line x1=\"" << kPlotLeft
+         << "\" y1=\"" << top + kLaneHeight << "\" x2=\"" << kPlotLeft + kPlotWidth << "\" y2=\""
+         << top + kLaneHeight << "\"></line>\n";
+    for (const Silence& silence : silences) {
+      if (silence.is_within_day() && lanes.lane_of(silence.unit) == lane)
+        write_lane_band(page, silence, top, false);
+    }
+    for (const Silence& silence : lanes.to_end) {
+      if (silence.is_within_day() && lanes.lane_of(silence.unit) == lane)
+        write_lane_band(page, silence, top, true);
+    }
+    page << "</g>\n";
+  }
+  page << "</svg>\n";
+}
+
 void write_table(PageWriter& page, const std::vector<Silence>& silences) {
   if (silences.empty()) {
     page << "<p id=\"no-silence\">No silence above the threshold.</p>\n";
@@ -364,8 +416,40 @@ void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline
   PageWriter page(write);
   write_heading(page, heading, timeline, silences);
   write_timeline(page, timeline, silences);
+  if (heading.lanes != nullptr) write_lanes(page, *heading.lanes, silences);
   write_table(page, silences);
   page << "</body>\n</html>\n";
+}
+
+UnitLanes unit_lanes_of(const PerUnitState& units, const std::vector<SilenceToEnd>& to_end) {
+  // The units with the most lines, of equal counts the one that spoke first.
+  std::vector<uint32_t> by_lines;
+  for (uint32_t unit = 0; unit < units.units().size(); ++unit)
+    by_lines.push_back(unit);
+  if (units.record(UnitTable::kOtherUnits).summary.lines() != 0)
+    by_lines.push_back(UnitTable::kOtherUnits);
+  std::stable_sort(by_lines.begin(), by_lines.end(), [&units](uint32_t a, uint32_t b) {
+    return units.record(a).summary.lines() > units.record(b).summary.lines();
+  });
+  UnitLanes lanes;
+  const bool with_other = by_lines.size() > UnitLanes::kMaxUnitLanes;
+  const size_t own_lanes = with_other ? UnitLanes::kMaxUnitLanes : by_lines.size();
+  const uint32_t other_lane = static_cast<uint32_t>(own_lanes);
+  lanes.lane_of_unit.assign(UnitTable::kNumbers, other_lane);
+  for (size_t lane = 0; lane < own_lanes; ++lane) {
+    lanes.lane_of_unit[by_lines[lane]] = static_cast<uint32_t>(lane);
+    lanes.names.emplace_back(shown_unit_name(units.units().name(by_lines[lane])));
+  }
+  if (with_other || lanes.names.empty()) lanes.names.emplace_back("other");
+  for (const SilenceToEnd& silence : to_end) {
+    Silence band;
+    band.start_ms = silence.start_ms;
+    band.end_ms = silence.end_ms;
+    band.length_ms = silence.length_ms();
+    band.unit = silence.unit;
+    lanes.to_end.push_back(band);
+  }
+  return lanes;
 }
 
 bool write_timeline_page_file(const std::string& path, const PageHeading& heading,

@@ -12,11 +12,38 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "day_timeline.h"
+#include "per_unit_state.h"
 
 class DayTimeline;
 struct Silence;
 
 /// What the page says of the run that it pictures.
+/// With --per-unit, the lanes drawn under the day's activity: one for each
+/// of the units with the most lines, at most kMaxUnitLanes, and one for the
+/// rest together, "other".
+struct UnitLanes {
+  static constexpr size_t kMaxUnitLanes = 20;
+  /// Each lane's name as shown ("(none)" for the unit "").
+  std::vector<std::string> names;
+  /// The lane of each unit, by its number; units past the end are in the
+  /// last lane.
+  std::vector<uint32_t> lane_of_unit;
+  /// The units silent to the end of the log, each from its last line to the
+  /// log's last, its `unit` set.
+  std::vector<Silence> to_end;
+
+  uint32_t lane_of(uint32_t unit) const {
+    return unit < lane_of_unit.size() ? lane_of_unit[unit]
+                                      : static_cast<uint32_t>(names.size() - 1);
+  }
+};
+
+/// The lanes of `units`' scan, with the silences `to_end`.
+UnitLanes unit_lanes_of(const PerUnitState& units, const std::vector<SilenceToEnd>& to_end);
+
 struct PageHeading {
   std::string log_path;
   /// The day asked for, or the day a --log file's name gives; empty when
@@ -27,6 +54,8 @@ struct PageHeading {
   bool read_error = false;
   /// The day as an ISO date, 2026-12-21, when it is one; else empty.
   std::string date = "";
+  /// With --per-unit, the units' lanes; null for none.
+  const UnitLanes* lanes = nullptr;
 };
 
 /// Writes the page to `write`, in parts.

@@ -3,7 +3,9 @@
 #include "watch_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "log_scan.h"
 #include "messages.h"
 #include "midnight_carry.h"
+#include "per_unit_state.h"
 #include "platform.h"
 #include "report_buffer.h"
 #include "summary_observer.h"
@@ -66,11 +69,13 @@ class Watcher : public FollowListener {
   /// A new scan of `log` begins, keeping `day`; its first line is measured
   /// from the day before where `carried` is active.
   void begin(const WatchedLog& log, FollowedFile* file, const DaySummary* day,
-             const MidnightCarry& carried) {
+             const MidnightCarry& carried, const PerUnitState* units) {
     log_ = log;
     file_ = file;
     day_ = day;
     carried_ = carried;
+    units_ = units;
+    unit_noticed_since_.assign(units != nullptr ? UnitTable::kNumbers : 0, kNotNoticed);
     if (!carried.active()) restart_silence();
   }
 
@@ -108,6 +113,7 @@ class Watcher : public FollowListener {
     const int64_t now_ms = monotonic_ms();
     const int64_t silent_ms = now_ms - last_arrival_ms_;
     if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms);
+    if (units_ != nullptr) notice_units(silent_ms);
     if (command_started_ && !command_.running()) {
       command_started_ = false;
       if (command_.status() != 0)
@@ -120,11 +126,12 @@ class Watcher : public FollowListener {
     if (!identify_file(log_.path, &named)) return FollowEnd::kRemoved;
     if (!(named == file_->identity())) return FollowEnd::kReplaced;
     if (log_.follows_days && next_day_log()) return FollowEnd::kNextDay;
-    // Wake for the notice when it falls due before the next look.
+    // Wake for the notice when it falls due before the next look (one that
+    // cannot be given, before the first line, waits for the next look).
+    const int64_t due_ms = last_arrival_ms_ + rule_.largest_quiet_ms() + 1;
     int wait = kPollMs;
-    if (!noticed_)
-      wait = static_cast<int>(std::clamp<int64_t>(
-          last_arrival_ms_ + rule_.largest_quiet_ms() + 1 - now_ms, 1, kPollMs));
+    if (!noticed_ && due_ms > now_ms)
+      wait = static_cast<int>(std::min<int64_t>(due_ms - now_ms, kPollMs));
     wait_ms(wait);
     return FollowEnd::kNone;
   }
@@ -152,6 +159,32 @@ class Watcher : public FollowListener {
   }
 
  private:
+  static constexpr int64_t kNotNoticed = INT64_MIN;
+
+  /// With --per-unit: tells once of each unit silent for longer than the
+  /// threshold, while the others may go on. The log's time now is its last
+  /// line's stamp and the time since that line came, `quiet_ms`.
+  void notice_units(int64_t quiet_ms) {
+    if (!day_->has_stamps()) return;
+    const int64_t log_now_ms = int64_t{units_->last_stamp_ms()} + quiet_ms;
+    const auto look_at = [&](uint32_t unit) {
+      const UnitRecord& record = units_->record(unit);
+      const int32_t since_ms = record.previous_stamp_ms;
+      // As the rule: a unit with no line yet, or after a midnight stamp, has none to be silent
+      // since.
+      if (record.summary.lines() == 0 || since_ms == 0) return;
+      if (unit_noticed_since_[unit] == since_ms) return;
+      const int64_t silent_ms = log_now_ms - since_ms;
+      if (!rule_.is_above(silent_ms)) return;
+      unit_noticed_since_[unit] = since_ms;
+      say("unit " + std::string(shown_unit_name(units_->units().name(unit))) + " silent since " +
+          format_stamp(since_ms) + ", " + format_gap(silent_ms) + " so far");
+    };
+    for (uint32_t unit = 0; unit < units_->units().size(); ++unit)
+      look_at(unit);
+    look_at(UnitTable::kOtherUnits);
+  }
+
   void notice(int64_t silent_ms) {
     std::optional<int32_t> since;
     if (day_->has_stamps()) {
@@ -191,6 +224,9 @@ class Watcher : public FollowListener {
   BackgroundCommand command_;
   bool command_started_ = false;
   bool dating_by_the_clock_ = false;
+  const PerUnitState* units_ = nullptr;
+  /// By unit: the stamp whose silence has been told of.
+  std::vector<int64_t> unit_noticed_since_;
 };
 
 WatchedLog first_log(const CommandLine& line) {
@@ -238,12 +274,15 @@ int run_watch(const CommandLine& line) {
 
       DaySummary day;
       SummaryObserver tally(&day, &log, carried);
-      watcher.begin(log, &file, &day, carried);
+      // With --per-unit each log's units start afresh.
+      std::optional<PerUnitState> units;
+      watcher.begin(log, &file, &day, carried, line.per_unit ? &units.emplace() : nullptr);
       FollowedSource source(&file, &watcher);
       LogReader reader(&source);
       // Each log starts afresh but for the stamp carried across midnight.
       ScanState state;
       if (carried.active()) state.previous_stamp_ms = carried.scan_previous_ms();
+      if (units) state.units = &*units;
       // The log as it stands, then as it grows: the scan ends with the log.
       if (first_scan) watcher.date_by_the_clock_first();
       bool complete;

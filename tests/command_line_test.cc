@@ -20,6 +20,7 @@ struct Accepted {
   float threshold_seconds = 0;
   bool show_gap = false;
   std::optional<std::string> html_path = std::nullopt;
+  bool per_unit = false;
 };
 
 struct ParseCase {
@@ -35,7 +36,8 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
   const std::string options =
       "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --format FORM, "
-      "--csv-separator C, --html FILE, --watch, --on-silence CMD, --check, --critical SECONDS, "
+      "--csv-separator C, --per-unit, --html FILE, --watch, --on-silence CMD, --check, --critical "
+      "SECONDS, "
       "--until-now, --help, --version";
   const ParseCase cases[] = {
       // Accepted lines.
@@ -80,6 +82,10 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        {"--log", "a.log", "--html=out/a b.html", "--gap", "30"},
        false,
        Accepted{Action::kReport, "", "a.log", 30, true, "out/a b.html"}},
+      {"--per-unit with --gap and --html",
+       {"--per-unit", "--log", "a.log", "--gap", "--html", "a.html", "30"},
+       false,
+       Accepted{Action::kReport, "", "a.log", 30, true, "a.html", true}},
       {"--log takes the next argument whatever it is",
        {"--log", "--gap", "5"},
        false,
@@ -257,16 +263,18 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
     EXPECT_EQ(std::signbit(line.threshold_seconds), std::signbit(want.threshold_seconds));
     EXPECT_EQ(line.show_gap, want.show_gap);
     EXPECT_EQ(line.html_path, want.html_path);
+    EXPECT_EQ(line.per_unit, want.per_unit);
   }
 }
 
 TEST(ParseCommandLine, ForgetsWhatAnEarlierLineSet) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(
-      parse_command_line({"--gap", "--log", "a", "--html", "a.html", "1"}, false, &line, &error));
+  ASSERT_TRUE(parse_command_line({"--gap", "--per-unit", "--log", "a", "--html", "a.html", "1"},
+                                 false, &line, &error));
   ASSERT_TRUE(parse_command_line({"261221", "2"}, false, &line, &error));
   EXPECT_FALSE(line.show_gap);
+  EXPECT_FALSE(line.per_unit);
   EXPECT_FALSE(line.html_path);
   ASSERT_EQ(line.logs.size(), 1u);
   EXPECT_EQ(line.logs[0].day_code, "261221");
@@ -278,6 +286,7 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
        {"usage: gap_report [OPTIONS] DAY THRESHOLD\n",
         "       gap_report [OPTIONS] --log FILE THRESHOLD\n", "  --log FILE      read FILE",
         "  --gap           write in front of each reported line the silence",
+        "  --per-unit      measure each unit of the equipment (the first word",
         "  -h, --help      write this help and end\n",
         "  --version       write the version and the byte kernel the scan\n"
         "                  uses, and end\n",

@@ -126,6 +126,12 @@ inline std::string ev(const std::string& time, const std::string& what = "RUN") 
   return "EQP " + time + " MOTOR " + what + " OK\n";
 }
 
+/// A line of unit `unit` stamped `time`, with `what` as its event.
+inline std::string unit_ev(const std::string& time, const std::string& unit,
+                           const std::string& what = "RUN") {
+  return "EQP " + time + " " + unit + " " + what + " OK\n";
+}
+
 /// `size` letters that do not repeat with any power-of-two period, so a
 /// misplaced or repeated block of a long line shows.
 inline std::string filler(size_t size) {

@@ -242,12 +242,14 @@ TEST_P(EachKernel, ReaderGivesWhatThePlainestGivesAtVectorEdges) {
 
 /// The report of a scan by `kernel`, reading through a buffer of `buffer_size`.
 std::string report_of(const Kernel& kernel, const std::string& log, float threshold_seconds,
-                      size_t buffer_size) {
+                      size_t buffer_size, bool per_unit = false) {
   MemorySource source(log);
   LogReader reader(&source, buffer_size, &kernel);
+  PerUnitState units;
   ScanSettings settings;
   settings.threshold_seconds = threshold_seconds;
   settings.kernel = &kernel;
+  if (per_unit) settings.units = &units;
   bool complete = false;
   std::string out = report_of_scan(&reader, settings, &complete);
   EXPECT_TRUE(complete);
@@ -289,6 +291,10 @@ TEST_P(EachKernel, ScanReportsWhatThePlainestReports) {
       const std::string expected = report_of(plain_kernel(), log, threshold, buffer_size);
       EXPECT_FALSE(expected.empty());
       EXPECT_EQ(report_of(kernel(), log, threshold, buffer_size), expected);
+      // --per-unit: the units take turns, so it reports other lines.
+      const std::string per_unit = report_of(plain_kernel(), log, threshold, buffer_size, true);
+      EXPECT_NE(per_unit, expected);
+      EXPECT_EQ(report_of(kernel(), log, threshold, buffer_size, true), per_unit);
     }
   }
 }

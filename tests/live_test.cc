@@ -168,6 +168,26 @@ TEST(LiveWatch, ReportsALineAfterAPauseAndNoticesEachSilenceOnce) {
             as_written("+0.500s\t" + ev("10:00:00'500") + "+1.500s\t" + ev("10:00:02'000")));
 }
 
+// With --per-unit, a unit that falls silent while the others go on is told
+// of by its name, once; the report holds the line that ends its silence.
+TEST(LiveWatch, NamesTheUnitThatFellSilentWhileTheOthersTalk) {
+  LiveRun run({"--watch", "--per-unit", "--gap", "--log", "logs/equipment.log", "0.5"});
+  const fs::path log = run.work() / "logs" / "equipment.log";
+  write_file(log, unit_ev("10:00:00'000", "SENSOR") + unit_ev("10:00:00'000", "MOTOR"));
+  run.start();
+  // The motor speaks every 100 ms, in the log's time as in real time.
+  for (int tenth = 1; tenth <= 9; ++tenth) {
+    std::this_thread::sleep_for(milliseconds(100));
+    append_file(log, unit_ev("10:00:00'" + std::to_string(tenth) + "00", "MOTOR"));
+  }
+  EXPECT_TRUE(run.err_holds("gap_report: unit SENSOR silent since 10:00:00'000, +0.")) << run.err();
+  EXPECT_EQ(count_of(run.err(), "unit MOTOR"), 0u) << run.err();
+  append_file(log, unit_ev("10:00:01'000", "SENSOR") + unit_ev("10:00:01'000", "MOTOR"));
+  EXPECT_TRUE(run.out_holds(as_written("+1.000s\t" + unit_ev("10:00:01'000", "SENSOR"))));
+  EXPECT_EQ(count_of(run.err(), "unit SENSOR silent since 10:00:00'000"), 1u) << run.err();
+  EXPECT_EQ(run.stop(SIGINT), "exit status 130");
+}
+
 TEST(LiveWatch, WaitsForALogThatIsNotThereYet) {
   LiveRun run({"--watch", "261221", "0.2"});
   run.start();

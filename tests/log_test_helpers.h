@@ -7,8 +7,10 @@
 #ifndef GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
 #define GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +25,11 @@
 #include "log_reader.h"
 #include "log_scan.h"
 #include "memory_source.h"
+#include "per_unit_state.h"
 #include "report_buffer.h"
 #include "scan_observer.h"
 #include "text_report.h"
+#include "unit_table.h"
 #include "usual_line.h"
 
 /// The kernels this processor can run, the fastest first.
@@ -78,6 +82,14 @@ std::string bytes(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
+/// The unit word `text` names, cut as the parser cuts it.
+inline UnitWord unit_word(std::string_view text) {
+  UnitWord word;
+  std::memcpy(word.bytes, text.data(), std::min(text.size(), sizeof(word.bytes)));
+  word.size = static_cast<uint8_t>(std::min<size_t>(text.size(), 7));
+  return word;
+}
+
 /// Every line of `log` as the reader gives it, read through a buffer of
 /// `buffer_size` bytes with reads of at most `read_limit` bytes.
 inline std::vector<std::string> lines_of(const std::string& log, size_t buffer_size,
@@ -107,6 +119,8 @@ struct ScanSettings {
   ScanObserver* observer = nullptr;
   /// The kernel that scans; the active one when null.
   const kernels::Kernel* kernel = nullptr;
+  /// --per-unit's state, when not null.
+  PerUnitState* units = nullptr;
 };
 
 /// The report of a whole scan of `reader`; `complete` is set to what the
@@ -120,6 +134,7 @@ inline std::string report_of_scan(LogReader* reader, const ScanSettings& setting
     });
     const GapRule rule(settings.threshold_seconds);
     ScanState state;
+    state.units = settings.units;
     const kernels::Kernel& kernel = settings.kernel ? *settings.kernel : kernels::active_kernel();
     if (settings.show_gap) {
       GapPrefixReport gap_report(&report);
