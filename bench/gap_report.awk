@@ -1,6 +1,7 @@
 # gap_report's rule in awk, the benchmark's baseline and its cross-check.
 #
 #   LC_ALL=C mawk -v threshold=30 -f gap_report.awk LOG
+#   LC_ALL=C mawk -v threshold=30 -v per_unit=1 -f gap_report.awk LOG    (--per-unit)
 #
 # prints the lines gap_report reports (without the prompts and the closing line). A line is
 #   WORD HH:MM:SS'mmm W1 W2 W3 ...
@@ -8,6 +9,10 @@
 # line does not supply keep the values of the line before. A line is printed when its
 # stamp is more than threshold seconds after the previous line's stamp, its W2 is not
 # exactly START, and the previous stamp is not 00:00:00'000.
+#
+# With per_unit=1 the previous stamp is that of the line's unit: W1 cut to 7 bytes on a line
+# that holds the whole time ("" when no word follows it); a line that does not keeps the
+# unit of the line before. A unit's first line has none before it.
 #
 # Where it is simpler than gap_report: the threshold is taken as a double (the same for
 # whole numbers of seconds such as 30 or 0), stamps are not wrapped to 32 bits (they only
@@ -18,6 +23,7 @@ BEGIN {
   limit = threshold * 1000
   prev = 0
   t2 = ""
+  unit = ""
 }
 
 {
@@ -31,6 +37,8 @@ BEGIN {
     mi = t[2] + 0
     s = t[3] + 0
     ms = t[4] + 0
+    held = 1
+    held_unit = NF >= 3 ? $3 : ""
     if (NF >= 3) {
       t1 = $3
       if (NF >= 4) {
@@ -39,9 +47,15 @@ BEGIN {
       }
     }
   } else {
+    held = 0
     parse_slowly($0)
   }
   stamp = h * 3600000 + mi * 60000 + s * 1000 + ms
+  if (per_unit) {
+    if (held) unit = substr(held_unit, 1, 7)
+    prev = (unit in last) ? last[unit] : 0
+    last[unit] = stamp
+  }
   if (stamp - prev > limit && t2 != "START" && prev != 0) print
   prev = stamp
 }
@@ -67,7 +81,10 @@ function parse_slowly(rest,    n) {
   if (!match(rest, /^'[ \t\n\v\f\r]*[-+]?[0-9]+/)) return
   ms = substr(rest, 2, RLENGTH - 1) + 0
   rest = substr(rest, RLENGTH + 1)
+  held = 1
+  held_unit = ""
   if (!(n = next_word(rest))) return
+  held_unit = word
   t1 = word
   rest = substr(rest, n + 1)
   if (!(n = next_word(rest))) return

@@ -5,7 +5,9 @@
 // time, with no reader and no buffer boundaries. The scan also runs once on
 // the log read as a stream that cannot go back (a pipe), with the silences
 // written before the lines; and once for the timeline, which it and its page
-// are checked against the lines and the report.
+// are checked against the lines and the report. With --per-unit's rule the
+// scan is held to a line-by-line rendering of that rule, and on a log whose
+// lines all come from one unit, to the plain rule.
 //
 // The input is a 6-byte header and the log:
 //   byte 0, 1  the reader's buffer size: 2 + byte0 % 64 while bit 7 of byte 1
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +42,15 @@
 #include "day_timeline.h"
 #include "fuzz_check.h"
 #include "gap_format.h"
-#include "gap_report.h"
+#include "gap_prefix_report.h"
+#include "gap_rule.h"
 #include "kernels.h"
 #include "log_reader.h"
+#include "log_scan.h"
+#include "per_unit_state.h"
 #include "report_buffer.h"
 #include "stream_source.h"
+#include "text_report.h"
 #include "timeline_observer.h"
 #include "timeline_page.h"
 #include "usual_line.h"
@@ -202,35 +209,53 @@ HARNESS_ONLY std::vector<std::string_view> split_lines(std::string_view text) {
 bool same_entry(const LogEntry& a, const LogEntry& b) {
   return a.first_word.view() == b.first_word.view() && a.hour == b.hour && a.minute == b.minute &&
          a.second == b.second && a.millisecond == b.millisecond &&
-         a.tail_word_1.view() == b.tail_word_1.view() &&
-         a.tail_word_2.view() == b.tail_word_2.view() &&
-         a.tail_word_3.view() == b.tail_word_3.view();
+         a.unit_word.view() == b.unit_word.view() && a.event_word.view() == b.event_word.view() &&
+         a.status_word.view() == b.status_word.view();
 }
 
 /// The gap rule, line by line over the text held in memory: a line is
 /// reported when the stamp before it is not 0, its second word after the
 /// time is not "START" and it comes more than the threshold after that stamp, the
 /// difference taken in 32 bits.
+///
+/// With `per_unit`, --per-unit's rule: the stamp before a line is that of the
+/// last line of its unit. A line that holds the whole time is of the unit of
+/// its first word after the time, cut to 7 bytes, "" without one; one that
+/// does not is of the line before's unit. The units after the first 4,096
+/// count as one. `units` is set to how many were told apart.
 std::string expected_report(const std::vector<std::string_view>& lines, float threshold_seconds,
-                            bool show_gap = false, size_t* reported = nullptr) {
+                            bool show_gap = false, size_t* reported = nullptr,
+                            bool per_unit = false, size_t* units = nullptr) {
   std::string report;
   size_t count = 0;
   LogEntry entry;
-  int32_t previous = 0;
+  std::map<std::string, int32_t> last_stamps;  // of the one unit "" without `per_unit`
+  std::string unit;
+  const std::string other_units = "(other units)";  // longer than a unit word
   for (std::string_view line : lines) {
-    parse_piece(line, &entry);
-    int32_t stamp = compute_stamp(entry);
-    int32_t gap =
+    const bool held_time = kernels::active_kernel().for_tests.parse_line(line, &entry);
+    if (per_unit && held_time) {
+      LogEntry alone;  // a new entry keeps no earlier line's word
+      kernels::active_kernel().for_tests.parse_line(line, &alone);
+      unit = std::string(alone.unit_word.view());
+      if (last_stamps.count(unit) == 0 && last_stamps.size() >= UnitTable::kMaxUnits)
+        unit = other_units;
+    }
+    const int32_t stamp = stamp_of(entry);
+    int32_t& last_stamp = last_stamps.try_emplace(unit, 0).first->second;
+    const int32_t previous = last_stamp;
+    last_stamp = stamp;
+    const int32_t gap =
         static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(previous));
-    if (previous != 0 && entry.tail_word_2.view() != "START" &&
+    if (previous != 0 && entry.event_word.view() != "START" &&
         static_cast<double>(gap) > static_cast<double>(threshold_seconds) * 1000.0) {
       if (show_gap) report += format_gap(gap) + "\t";
       report += line;
       ++count;
     }
-    previous = stamp;
   }
   if (reported != nullptr) *reported = count;
+  if (units != nullptr) *units = last_stamps.size();
   return report;
 }
 
@@ -260,11 +285,11 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
   uint64_t offset = 0;
   size_t count = 0;
   Piece piece;
-  while (read_piece(&log, &piece)) {
+  while (kernel.for_tests.next_piece(&log, &piece)) {
     check(count < lines.size(), "more pieces than lines");
     check(piece.offset == offset, "a piece does not start where the one before ended");
     check(!piece.whole || piece.ended, "a whole piece has not ended");
-    kernel.parse_piece(&log, &piece, &streamed);
+    kernel.for_tests.parse_piece(&log, &piece, &streamed);
     check(!log.failed(), "read error while parsing");
     check(piece.ended, "a parsed piece has not ended");
     check(piece.size > 0 && piece.offset + piece.size <= cut.size(),
@@ -272,11 +297,11 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
     bool crlf = piece.size >= 2 && cut.substr(piece.offset + piece.size - 2, 2) == "\r\n";
     check(piece.ends_in_crlf == crlf, "ends_in_crlf does not match the raw bytes");
 
-    kernel.parse_line(lines[count], &expected);
+    kernel.for_tests.parse_line(lines[count], &expected);
     LogEntry plain = expected;
-    plainest.parse_line(lines[count], &plain);
+    plainest.for_tests.parse_line(lines[count], &plain);
     check(same_entry(expected, plain), "the kernel parses a line otherwise than the plainest");
-    check(compute_stamp(streamed) == compute_stamp(expected),
+    check(streamed.stamp_ms() == stamp_of(expected),
           "the streamed stamp differs from the in-memory one");
     check(same_entry(streamed.get(), expected),
           "the streamed parse differs from the in-memory one");
@@ -295,7 +320,7 @@ void check_pieces(std::string_view raw, const std::vector<std::string_view>& lin
   check(!log.failed(), "read error");
   check(count == lines.size(), "fewer pieces than lines");
   check(offset == cut.size(), "the pieces do not cover the log");
-  check(!read_piece(&log, &piece), "a piece after the end");
+  check(!kernel.for_tests.next_piece(&log, &piece), "a piece after the end");
 }
 
 /// Whether a report cut short by a read error must end with a whole line.
@@ -312,8 +337,8 @@ bool whole_lines_on_error() {
 }
 
 std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds, bool* complete,
-                 const kernels::Kernel& kernel, const ScanOptions& options = ScanOptions(),
-                 DayTimeline* timeline = nullptr) {
+                 const kernels::Kernel& kernel, bool show_gap = false,
+                 DayTimeline* timeline = nullptr, PerUnitState* units = nullptr) {
   std::string output;
   LogReader log(source, buffer_size, &kernel);
   {
@@ -321,13 +346,33 @@ std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds,
       output += text;
       return true;
     });
-    if (timeline == nullptr) {
-      *complete = kernel.scan_log(&log, threshold_seconds, &report, options);
+    std::optional<TimelineObserver> observer;
+    if (timeline != nullptr) observer.emplace(timeline);
+    ScanObserver* watching = observer ? &*observer : nullptr;
+    const GapRule rule(threshold_seconds);
+    ScanState state;
+    state.units = units;
+    if (show_gap) {
+      GapPrefixReport gap_report(&report);
+      *complete = kernel.scan_to_output(&log, rule, &state, &gap_report, watching);
     } else {
-      *complete = kernel.scan_log_for_timeline(&log, threshold_seconds, &report, options, timeline);
+      TextReport text(&report);
+      *complete = kernel.scan_to_text(&log, rule, &state, &text, watching);
     }
   }
   return output;
+}
+
+/// The same, the log read once as a stream that cannot go back (a pipe), the
+/// silences written before the lines.
+std::string scan_as_stream(std::string_view raw, ReadMode mode, uint64_t seed, size_t buffer_size,
+                           float threshold_seconds, bool* complete, const kernels::Kernel& kernel,
+                           PerUnitState* units = nullptr) {
+  MemorySource source(raw, mode, seed, 0);
+  SourceStream pipe(&source);
+  MemorySpool spool;
+  StreamSource stream(&pipe, &spool);
+  return scan(&stream, buffer_size, threshold_seconds, complete, kernel, true, nullptr, units);
 }
 
 /// Checks the timeline of a whole scan against the lines and the report, and
@@ -392,6 +437,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> lines = split_lines(text);
   size_t reported = 0;
   const std::string expected = expected_report(lines, threshold_seconds, false, &reported);
+  size_t unit_reported = 0;
+  size_t unit_count = 0;
+  const std::string unit_expected =
+      expected_report(lines, threshold_seconds, false, &unit_reported, true, &unit_count);
+  // A log of one unit (or of none, with no line) is the plain rule's.
+  if (unit_count <= 1) check(unit_expected == expected, "one unit's rule is not the plain rule");
 
   // Every kernel this processor has, on the same input: each is held to the
   // rule, and those cut short by a read error to each other.
@@ -414,14 +465,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     {
-      MemorySource source(raw, mode, seed, 0);
-      SourceStream pipe(&source);
-      MemorySpool spool;
-      StreamSource stream(&pipe, &spool);
-      ScanOptions options;
-      options.show_gap = true;
       bool complete = false;
-      std::string got = scan(&stream, buffer_size, threshold_seconds, &complete, kernel, options);
+      std::string got =
+          scan_as_stream(raw, mode, seed, buffer_size, threshold_seconds, &complete, kernel);
       check(complete, "scan_log reported a read error on a stream with none");
       check(got == expected_report(lines, threshold_seconds, true),
             "the report of a stream, with its gaps, differs from the line-by-line rule");
@@ -431,10 +477,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MemorySource source(raw, mode, seed, 0);
       bool complete = false;
       DayTimeline timeline;
-      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel,
-                             ScanOptions(), &timeline);
+      std::string got =
+          scan(&source, buffer_size, threshold_seconds, &complete, kernel, false, &timeline);
       check(complete && got == expected, "watched for the timeline, the scan reports otherwise");
       check_timeline(timeline, lines.size(), reported);
+    }
+
+    {
+      // --per-unit, and with the timeline's observer.
+      MemorySource source(raw, mode, seed, 0);
+      bool complete = false;
+      DayTimeline timeline;
+      PerUnitState units;
+      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel, false,
+                             &timeline, &units);
+      check(complete, "the scan for each unit reported a read error with none");
+      check(got == unit_expected, "the report for each unit differs from the line-by-line rule");
+      if (unit_count <= 1) {
+        check(got == expected, "the report for one unit differs from the plain rule's");
+      }
+      check(units.units().size() + (units.units().overflowed() ? 1 : 0) == unit_count,
+            "the unit table told other units apart");
+      check_timeline(timeline, lines.size(), unit_reported);
+    }
+
+    {
+      // --per-unit on a stream, with its gaps.
+      bool complete = false;
+      PerUnitState units;
+      std::string got = scan_as_stream(raw, mode, seed, buffer_size, threshold_seconds, &complete,
+                                       kernel, &units);
+      check(complete && got == expected_report(lines, threshold_seconds, true, nullptr, true),
+            "the report for each unit of a stream, with its gaps, differs from the rule");
     }
 
     if (with_failure) {

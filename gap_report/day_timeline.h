@@ -14,9 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "gap_rule.h"
+#include "milliseconds.h"
+#include "scan_observer.h"
+
 /// Milliseconds in a day: a stamp of the day lies in [0, kDayMs).
-inline constexpr int32_t kDayMs = 24 * 60 * 60 * 1000;
-inline constexpr size_t kMinutesPerDay = 24 * 60;
+inline constexpr int32_t kDayMs = kMsPerDay;
+inline constexpr size_t kMinutesPerDay = kMsPerDay / kMsPerMinute;
 
 /// Whether `stamp_ms` is a time of the day (a wrapped or over-large hour is not).
 inline bool is_within_day(int32_t stamp_ms) {
@@ -37,6 +41,10 @@ struct Silence {
   std::string line;
   /// The line holds more than `line`.
   bool line_cut = false;
+  /// With --per-unit, the number of the unit whose silence it was
+  /// (unit_table.h); else kNoUnit.
+  uint32_t unit = kNoUnit;
+  static constexpr uint32_t kNoUnit = UINT32_MAX;
 
   /// Both ends lie within the day, so the silence can be drawn on it.
   bool is_within_day() const { return ::is_within_day(start_ms) && ::is_within_day(end_ms); }
@@ -60,17 +68,18 @@ class DayTimeline {
   /// How much of the line that ended a silence is kept.
   static constexpr size_t kShownLineBytes = 240;
 
+  /// The stamps of a run span a minute.
+  static constexpr uint32_t kRunSpanMs = kMsPerMinute;
   /// The run of lines being counted: lines that held a time, one after
   /// another but for lines without one, whose stamps fall in one stretch of a
-  /// minute, [start_ms, start_ms + 60000) in the stamps' unsigned order, which
-  /// lies within the day or wholly outside it. Small, so that a scan can hold
-  /// it in registers while it counts the lines that join it (see run()).
+  /// minute, [start_ms, start_ms + kRunSpanMs) in the stamps' unsigned order, which
+  /// lies within the day or wholly outside it.
   struct Run {
     uint32_t start_ms = 0;
     uint64_t lines = 0;
 
     bool takes(int32_t stamp_ms, bool held_time) const {
-      return held_time && static_cast<uint32_t>(stamp_ms) - start_ms < 60000u;
+      return held_time && static_cast<uint32_t>(stamp_ms) - start_ms < kRunSpanMs;
     }
   };
 
@@ -85,41 +94,37 @@ class DayTimeline {
     add_line_to_new_run(stamp_ms, held_time);
   }
 
+  /// Where the current run starts: a line that held a time stamped within
+  /// kRunSpanMs from there joins it, which add_lines_to_run() may tell in one.
+  uint32_t run_start_ms() const { return run_.start_ms; }
+  void add_lines_to_run(uint64_t count) { run_.lines += count; }
+
   /// The line last added ended a silence that the scan reported, from the
   /// line stamped `start_ms` to it, stamped `end_ms`. `line` is its text or
   /// the start of it; `more_follows` when the line goes on past `line`.
   void add_silence(int32_t start_ms, int32_t end_ms, std::string_view line, bool more_follows) {
-    ++silence_count_;
-    const int32_t length_ms = silence_length_ms(start_ms, end_ms);
-    if (keeps(length_ms)) keep_silence(start_ms, end_ms, length_ms, line, more_follows);
+    add_silence_of_line(lines_read(), start_ms, end_ms, line, more_follows);
+  }
+  /// The same for the line numbered `line_number` (from 1), which lines not
+  /// yet added may come before; with --per-unit, the silence of the unit
+  /// numbered `unit`.
+  void add_silence_of_line(uint64_t line_number, int32_t start_ms, int32_t end_ms,
+                           std::string_view line, bool more_follows,
+                           uint32_t unit = Silence::kNoUnit) {
+    const int32_t length_ms = GapRule::gap_ms(start_ms, end_ms);
+    if (!keeps(length_ms)) {
+      ++short_silences_.count;
+      return;
+    }
+    ++kept_silence_count_;
+    keep_silence(line_number, start_ms, end_ms, length_ms, line, more_follows, unit);
   }
   /// Whether a silence of `length_ms` would be kept. Once a thousand are
   /// kept, most are no longer than the shortest of them (of equal ones the
   /// earlier stays).
-  bool keeps(int32_t length_ms) const { return length_ms > shortest_kept_ms_; }
-  /// add_silence() for a silence that keeps() turned away.
-  void count_silence() { ++silence_count_; }
-
-  /// Keeps what is shown of a line that is read in parts, its first part
-  /// `text`, for add_kept_line_silence().
-  void keep_line_start(std::string_view text) {
-    line_start_.assign(text.substr(0, kShownLineBytes));
-  }
-  /// add_silence() for the line whose start was kept last, which goes on.
-  void add_kept_line_silence(int32_t start_ms, int32_t end_ms) {
-    add_silence(start_ms, end_ms, line_start_, true);
-  }
-
-  /// The current run, for a caller that counts the lines it takes itself
-  /// instead of adding them; it hands the run back before it adds anything
-  /// else and before the timeline is read.
-  const Run& run() const { return run_; }
-  void hand_back(Run run) { run_ = run; }
-
-  /// end_ms minus start_ms, wrapping in 32 bits as the scan measures it.
-  static int32_t silence_length_ms(int32_t start_ms, int32_t end_ms) {
-    return static_cast<int32_t>(static_cast<uint32_t>(end_ms) - static_cast<uint32_t>(start_ms));
-  }
+  bool keeps(int32_t length_ms) const { return length_ms > short_silences_.longest_ms; }
+  /// The silences keeps() turns away, which a scan may count itself.
+  ScanObserver::CountedSilences* short_silences() { return &short_silences_; }
 
   uint64_t lines_read() const { return lines_before_run_ + run_.lines; }
   uint64_t lines_without_time() const { return lines_in(kWithoutTime); }
@@ -129,9 +134,9 @@ class DayTimeline {
   std::array<uint64_t, kMinutesPerDay> lines_per_minute() const;
 
   /// Every silence reported, kept or not.
-  uint64_t silence_count() const { return silence_count_; }
+  uint64_t silence_count() const { return kept_silence_count_ + short_silences_.count; }
   /// The silences reported but not kept.
-  uint64_t silences_left_out() const { return silence_count_ - silences_.size(); }
+  uint64_t silences_left_out() const { return silence_count() - silences_.size(); }
   /// The kept silences, longest first; of equal lengths the earlier first.
   std::vector<Silence> longest_silences() const;
 
@@ -141,8 +146,8 @@ class DayTimeline {
   static constexpr uint32_t kWithoutTime = kMinutesPerDay + 1;
 
   void add_line_to_new_run(int32_t stamp_ms, bool held_time);
-  void keep_silence(int32_t start_ms, int32_t end_ms, int32_t length_ms, std::string_view line,
-                    bool more_follows);
+  void keep_silence(uint64_t line_number, int32_t start_ms, int32_t end_ms, int32_t length_ms,
+                    std::string_view line, bool more_follows, uint32_t unit);
   uint64_t lines_in(uint32_t count) const {
     return lines_by_count_[count] + (count == run_count_ ? run_.lines : 0);
   }
@@ -161,13 +166,13 @@ class DayTimeline {
   Run run_;
   uint32_t run_count_ = 0;
 
-  uint64_t silence_count_ = 0;
+  /// The silences that keeps() let in, kept still or not.
+  uint64_t kept_silence_count_ = 0;
   /// A heap whose top is the kept silence that ranks last, the first to go.
   std::vector<Silence> silences_;
-  /// Its length once kMaxSilences are kept; below any length until then.
-  int64_t shortest_kept_ms_ = INT64_MIN;
-  /// The start of the last line read in parts.
-  std::string line_start_;
+  /// The shortest kept's length once kMaxSilences are kept (below any
+  /// length until then), and the silences no longer than it.
+  ScanObserver::CountedSilences short_silences_;
 };
 
 #endif  // GAP_REPORT_DAY_TIMELINE_H_

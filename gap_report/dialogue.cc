@@ -47,8 +47,12 @@ void discard_rest_of_answer(Console* console) {
 }  // namespace
 
 bool is_acceptable_day_code(std::string_view day_code) {
-  // A separator or a NUL would make the path point somewhere else.
-  return day_code.size() <= kMaxDayCode &&
+  // A separator or a NUL would make the path point somewhere else; an answer
+  // holds no blank, and neither may an argument.
+  const bool any_blank = std::any_of(day_code.begin(), day_code.end(), [](char c) {
+    return is_blank(static_cast<unsigned char>(c));
+  });
+  return !day_code.empty() && day_code.size() <= kMaxDayCode && !any_blank &&
          day_code.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
@@ -67,25 +71,29 @@ std::optional<std::string> ask_day_code(Console* console) {
     // An answer of any length is refused whole once it is too long, so only
     // one byte beyond the limit is kept.
     day_code.clear();
-    size_t length = 0;
-    for (; c != EOF && !is_blank(c); c = console->get(), ++length) {
+    for (; c != EOF && !is_blank(c); c = console->get()) {
       if (day_code.size() <= kMaxDayCode) day_code.push_back(static_cast<char>(c));
     }
     if (c != EOF) console->unget(c);
-    accepted = length <= kMaxDayCode && is_acceptable_day_code(day_code);
+    accepted = is_acceptable_day_code(day_code);
     if (accepted) return day_code;
     console->write(kDayError);
   }
 }
 
-bool read_threshold_number(Console* console, float* value) {
-  // The number is gathered as its significant digits and a decimal exponent,
-  // and rounded once, by strtof, from that.
+namespace {
+
+/// A decimal number as it is read: its significant digits and a decimal
+/// exponent, rounded once, by strtof, at the end.
+struct DecimalNumber {
+  bool negative = false;
   std::string digits;
   int64_t exponent = 0;
+  /// A nonzero digit was dropped past kMaxSignificantDigits.
   bool dropped_nonzero = false;
   bool any_digit = false;
-  auto take_digit = [&](int c, bool in_fraction) {
+
+  void take_digit(int c, bool in_fraction) {
     any_digit = true;
     if (digits.empty() && c == '0') {
       if (in_fraction) --exponent;
@@ -96,61 +104,77 @@ bool read_threshold_number(Console* console, float* value) {
       dropped_nonzero |= c != '0';
       if (!in_fraction) ++exponent;
     }
-  };
+  }
 
-  bool negative = false;
+  /// The number, rounded to single precision.
+  float rounded() const {
+    if (digits.empty()) return negative ? -0.0f : 0.0f;
+    std::string text = negative ? "-" : "";
+    text += digits;
+    int64_t power = exponent;
+    if (dropped_nonzero) {
+      // Above the digits kept, by less than one of the last.
+      text.push_back('1');
+      --power;
+    }
+    text += "e" + std::to_string(std::clamp(power, -kMaxExponent, kMaxExponent));
+    return std::strtof(text.c_str(), nullptr);
+  }
+};
+
+/// Reads the sign, the whole digits and the fraction into `number`; returns
+/// the byte after them.
+int read_sign_and_digits(Console* console, DecimalNumber* number) {
   int c = console->get();
   if (c == '+' || c == '-') {
-    negative = c == '-';
+    number->negative = c == '-';
     c = console->get();
   }
   for (; is_digit(c); c = console->get())
-    take_digit(c, false);
-  if (c == '.') {
-    int after = console->get();
-    if (any_digit || is_digit(after)) {
-      for (c = after; is_digit(c); c = console->get())
-        take_digit(c, true);
-    } else {
-      if (after != EOF) console->unget(after);
-    }
+    number->take_digit(c, false);
+  if (c != '.') return c;
+  const int after = console->get();
+  if (number->any_digit || is_digit(after)) {
+    for (c = after; is_digit(c); c = console->get())
+      number->take_digit(c, true);
+  } else if (after != EOF) {
+    console->unget(after);
   }
-  if (!any_digit) {
+  return c;
+}
+
+/// Reads an exponent "e-3" whose mark `c` has been read into `number`, and
+/// returns the byte after it. "1e" or "1e+" is the number 1 with the rest
+/// still to read: the mark itself is returned then.
+int read_exponent(Console* console, int c, DecimalNumber* number) {
+  const int mark = c;
+  const int sign = console->get();
+  int first = sign;
+  if (sign == '+' || sign == '-') first = console->get();
+  if (!is_digit(first)) {
+    if (first != EOF) console->unget(first);
+    if (first != sign) console->unget(sign);
+    return mark;
+  }
+  int64_t power = 0;
+  for (c = first; is_digit(c); c = console->get())
+    power = std::min<int64_t>(power * 10 + (c - '0'), kMaxWrittenExponent);
+  number->exponent += sign == '-' ? -power : power;
+  return c;
+}
+
+}  // namespace
+
+bool read_threshold_number(Console* console, float* value) {
+  DecimalNumber number;
+  int c = read_sign_and_digits(console, &number);
+  if (!number.any_digit) {
     if (c != EOF) console->unget(c);
     return false;
   }
-  if (c == 'e' || c == 'E') {
-    int mark = c;
-    int sign = console->get();
-    int first = sign;
-    if (sign == '+' || sign == '-') first = console->get();
-    if (is_digit(first)) {
-      int64_t power = 0;
-      for (c = first; is_digit(c); c = console->get())
-        power = std::min<int64_t>(power * 10 + (c - '0'), kMaxWrittenExponent);
-      exponent += sign == '-' ? -power : power;
-    } else {
-      // "1e" or "1e+" is the number 1 with the rest still to read.
-      if (first != EOF) console->unget(first);
-      if (first != sign) console->unget(sign);
-      c = mark;
-    }
-  }
+  if (c == 'e' || c == 'E') c = read_exponent(console, c, &number);
   if (c != EOF) console->unget(c);
-
-  if (digits.empty()) {
-    *value = negative ? -0.0f : 0.0f;
-    return true;
-  }
-  std::string text = negative ? "-" : "";
-  text += digits;
-  if (dropped_nonzero) {
-    text.push_back('1');
-    --exponent;
-  }
-  exponent = std::clamp(exponent, -kMaxExponent, kMaxExponent);
-  text += "e" + std::to_string(exponent);
-  *value = std::strtof(text.c_str(), nullptr);
+  *value = number.rounded();
   return true;
 }
 

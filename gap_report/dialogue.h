@@ -13,7 +13,8 @@
 #include "console.h"
 
 /// A day code names the folder and file of the day's log. It is accepted when
-/// it is 6 bytes long at most and cannot change where the path points.
+/// it is 1 to 6 bytes long, holds no blank and cannot change where the path
+/// points: the same rule for the dialogue's answer and a DAY argument.
 bool is_acceptable_day_code(std::string_view day_code);
 
 /// Asks for the day until an answer is accepted. Empty when the answers end

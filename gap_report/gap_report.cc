@@ -8,29 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "carried_entry.h"
 #include "console.h"
-#include "day_timeline.h"
 #include "dialogue.h"
-#include "kernels.h"
 #include "log_reader.h"
+#include "log_scan.h"
 #include "messages.h"
 #include "platform.h"
 #include "report_buffer.h"
-
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
-              const ScanOptions& options) {
-  return kernels::active_kernel().scan_log(log, threshold_seconds, report, options);
-}
-
-bool scan_log(LogReader* log, float threshold_seconds, ReportBuffer* report,
-              const ScanOptions& options, DayTimeline* timeline) {
-  return kernels::active_kernel().scan_log_for_timeline(log, threshold_seconds, report, options,
-                                                        timeline);
-}
+#include "text_report.h"
 
 int run_gap_report() {
-  kernels::active_kernel();  // chosen before anything is asked
   StdioConsole console;
   std::optional<std::string> day_code = ask_day_code(&console);
   std::optional<float> threshold_seconds;
@@ -58,7 +45,9 @@ int run_gap_report() {
             return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
           },
           raw_stdout.line_ends());
-      complete = scan_log(&log, *threshold_seconds, &report);
+      TextReport text(&report);
+      ScanState state;
+      complete = scan_log(&log, GapRule(*threshold_seconds), &state, &text);
       if (!complete) report.drop_unfinished_line();
       report.flush();
       console.flush();  // the report's last bytes, while they go out as they are

@@ -1,8 +1,7 @@
 // Copyright 2026 The gap_report authors.
 //
 // The rule of the report: which lines follow a silence longer than the
-// threshold, and how such a line is written. The scan (kernels-generic.inc)
-// applies it to every line.
+// threshold. The scan (log_scan.h) applies it to every line.
 
 #ifndef GAP_REPORT_GAP_RULE_H_
 #define GAP_REPORT_GAP_RULE_H_
@@ -10,27 +9,43 @@
 #include <cmath>
 #include <cstdint>
 
-#include "log_reader.h"
-#include "report_buffer.h"
+#include "log_entry.h"
+#include "milliseconds.h"
 
 /// Whether a line follows a silence longer than the threshold: its stamp is
-/// more than the threshold after the one before, and there was one before
-/// (a stamp of 0, 00:00:00'000, counts as none).
+/// more than the threshold after the one before, there was one before (a
+/// stamp of 0, 00:00:00'000, counts as none: the first line and the line
+/// after a midnight stamp are never reported), and it is no start event.
 class GapRule {
  public:
   explicit GapRule(float threshold_seconds)
       // Exact: a float times 1000 always fits a double.
-      : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * 1000.0)) {}
+      : quiet_ms_(largest_quiet_gap_ms(static_cast<double>(threshold_seconds) * kMsPerSecond)) {}
 
-  bool reports(int32_t previous_stamp_ms, int32_t stamp_ms) const {
+  /// Whether the line parsed into `entry`, stamped `stamp_ms`, is reported
+  /// after a line stamped `previous_stamp_ms`.
+  bool reports(int32_t previous_stamp_ms, int32_t stamp_ms, const LogEntry& entry) const {
+    return is_silence(previous_stamp_ms, stamp_ms) && !is_start_event(entry);
+  }
+  /// The same for whatever line would come at `stamp_ms`: whether the time
+  /// since a line stamped `previous_stamp_ms` is above the threshold.
+  bool is_silence(int32_t previous_stamp_ms, int32_t stamp_ms) const {
     return gap_ms(previous_stamp_ms, stamp_ms) > quiet_ms_ && previous_stamp_ms != 0;
   }
+
+  /// Whether a silence of `gap_ms` is above the threshold.
+  bool is_above(int64_t gap_ms) const { return gap_ms > quiet_ms_; }
+  /// The longest silence that is not.
+  int64_t largest_quiet_ms() const { return quiet_ms_; }
 
   /// The silence between two stamps, in 32 bits that wrap around.
   static int32_t gap_ms(int32_t previous_stamp_ms, int32_t stamp_ms) {
     return static_cast<int32_t>(static_cast<uint32_t>(stamp_ms) -
                                 static_cast<uint32_t>(previous_stamp_ms));
   }
+
+  /// Whether the entry is one of the equipment's start events.
+  static bool is_start_event(const LogEntry& entry) { return entry.event_word == "START"; }
 
  private:
   /// The largest gap in whole milliseconds that is not above `threshold_ms`.
@@ -42,20 +57,5 @@ class GapRule {
 
   int64_t quiet_ms_;
 };
-
-/// Writes a line that is not whole to the report, reading it again from the
-/// log. False on a read error, or when the report has failed.
-bool write_long_line(LogReader* log, const Piece& piece, ReportBuffer* report);
-
-/// Writes the line `piece` to the report, reading it again when it is not
-/// whole. False on a read error, or when the report has failed.
-inline bool write_line(LogReader* log, const Piece& piece, ReportBuffer* report) {
-  static_assert(kPieceReach >= ReportBuffer::kShortMove, "a whole line may be moved");
-  return piece.whole ? report->write_loadable(piece.text) : write_long_line(log, piece, report);
-}
-
-/// Writes the length of a silence and a tab, before the line that ends it.
-/// False when the report has failed.
-bool write_gap_before_line(int32_t gap_ms, ReportBuffer* report);
 
 #endif  // GAP_REPORT_GAP_RULE_H_

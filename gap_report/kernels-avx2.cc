@@ -4,14 +4,14 @@
 // and read with SSE4.1, the scan with BMI's bit scans.
 
 #include "kernels-avx2.h"
-#include "kernels-generic.h"
+#include "kernel_target.h"
 #include "kernels-sse2.h"
 #include "kernels-sse41.h"
 
 // The scan, compiled for this kernel's instruction set. The other units'
 // inline steps that it calls take the same set where they are inlined here,
 // and keep the baseline elsewhere: their headers come before.
-GAP_REPORT_TARGET_REGION("avx2,bmi,bmi2,lzcnt,popcnt")
+GAP_REPORT_TARGET_REGION("avx2,bmi,bmi2")
 
 namespace kernels {
 namespace avx2 {
@@ -20,9 +20,9 @@ using sse2::is_time_of_day;
 using sse41::take_time;
 
 constexpr char kName[] = "avx2";
-constexpr uint32_t kNeeds = kSse2 | kSsse3 | kSse41 | kAvx2 | kBmi1 | kBmi2 | kLzcnt | kPopcnt;
+constexpr uint32_t kNeeds = kSse2 | kSsse3 | kSse41 | kAvx2 | kBmi1 | kBmi2;
 
-#include "kernels-generic.inc"
+#include "scan_loop.inc"
 
 }  // namespace avx2
 }  // namespace kernels

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "milliseconds.h"
+
 namespace kernels {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 must load lowest");
@@ -27,12 +29,16 @@ struct TimeOfDay {
   int32_t millisecond;
 };
 
+/// The bytes of a time of day, hh:mm:ss'mmm.
+inline constexpr unsigned kTimeSize = 12;
+
 /// The time of day in milliseconds. No field's range is checked; the sum
 /// wraps around in 32 bits.
 inline int32_t milliseconds_of(const TimeOfDay& time) {
-  uint32_t ms =
-      static_cast<uint32_t>(time.hour) * 3600000u + static_cast<uint32_t>(time.minute) * 60000u +
-      static_cast<uint32_t>(time.second) * 1000u + static_cast<uint32_t>(time.millisecond);
+  uint32_t ms = static_cast<uint32_t>(time.hour) * kMsPerHour +
+                static_cast<uint32_t>(time.minute) * kMsPerMinute +
+                static_cast<uint32_t>(time.second) * kMsPerSecond +
+                static_cast<uint32_t>(time.millisecond);
   return static_cast<int32_t>(ms);
 }
 
@@ -65,7 +71,7 @@ inline uint64_t load8(const unsigned char* at) {
 //     The blanks (space, \t \n \v \f \r) and line feeds among the 64 bytes
 //     from `at` on.
 //   bool is_time_of_day(const unsigned char* t);
-//     Whether the 12 bytes at `t` read hh:mm:ss'mmm in decimal digits; 16
+//     Whether the kTimeSize bytes at `t` read hh:mm:ss'mmm in decimal digits; 16
 //     bytes from `t` on are loaded.
 //   int32_t take_time(const unsigned char* t, TimeOfDay* time);
 //     The fields of a time that is_time_of_day() accepted, and its

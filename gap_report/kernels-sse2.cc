@@ -4,7 +4,7 @@
 // check with SSE2, the time read in plain integers.
 
 #include "kernels-sse2.h"
-#include "kernels-generic.h"
+#include "kernel_target.h"
 #include "kernels-swar.h"
 
 namespace kernels {
@@ -15,7 +15,7 @@ using swar::take_time;
 constexpr char kName[] = "sse2";
 constexpr uint32_t kNeeds = kSse2;
 
-#include "kernels-generic.inc"
+#include "scan_loop.inc"
 
 }  // namespace sse2
 }  // namespace kernels

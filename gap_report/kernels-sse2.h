@@ -19,16 +19,21 @@ namespace sse2 {
 inline ByteMasks classify_64(const unsigned char* at) {
   const __m128i feed = _mm_set1_epi8('\n');
   const __m128i space = _mm_set1_epi8(' ');
-  const __m128i to_lowest = _mm_set1_epi8(119);
-  const __m128i above_controls = _mm_set1_epi8(-123);
+  // A byte from \t to \r is a blank: shifted by kTabToLowest it is one of
+  // the kBlankControls lowest signed bytes, and no other byte is.
+  constexpr int kBlankControls = '\r' - '\t' + 1;
+  constexpr int kTabToLowest = -128 - '\t' + 256;
+  static_assert(static_cast<signed char>('\t' + kTabToLowest) == -128, "\\t lowest");
+  const __m128i to_lowest = _mm_set1_epi8(static_cast<char>(kTabToLowest));
+  const __m128i above_tab_to_cr = _mm_set1_epi8(static_cast<char>(-128 + kBlankControls));
   // Each half of the masks in 32 bits of its own, which a 32-bit build keeps
   // in one register.
   uint32_t blanks[2] = {0, 0};
   uint32_t line_feeds[2] = {0, 0};
   for (int i = 0; i < 64; i += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
-    __m128i control = _mm_cmpgt_epi8(above_controls, _mm_add_epi8(bytes, to_lowest));
-    __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), control);
+    __m128i tab_to_cr = _mm_cmpgt_epi8(above_tab_to_cr, _mm_add_epi8(bytes, to_lowest));
+    __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), tab_to_cr);
     blanks[i / 32] |= static_cast<uint32_t>(_mm_movemask_epi8(blank)) << (i % 32);
     line_feeds[i / 32] |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))
                           << (i % 32);

@@ -4,13 +4,13 @@
 // SSSE3 and SSE4.1.
 
 #include "kernels-sse41.h"
-#include "kernels-generic.h"
+#include "kernel_target.h"
 #include "kernels-sse2.h"
 
 // The scan, compiled for this kernel's instruction set. The other units'
 // inline steps that it calls take the same set where they are inlined here,
 // and keep the baseline elsewhere: their headers come before.
-GAP_REPORT_TARGET_REGION("ssse3,sse4.1,popcnt")
+GAP_REPORT_TARGET_REGION("ssse3,sse4.1")
 
 namespace kernels {
 namespace sse41 {
@@ -20,9 +20,9 @@ using sse2::find_byte;
 using sse2::is_time_of_day;
 
 constexpr char kName[] = "sse41";
-constexpr uint32_t kNeeds = kSse2 | kSsse3 | kSse41 | kPopcnt;
+constexpr uint32_t kNeeds = kSse2 | kSsse3 | kSse41;
 
-#include "kernels-generic.inc"
+#include "scan_loop.inc"
 
 }  // namespace sse41
 }  // namespace kernels

@@ -29,7 +29,7 @@ __attribute__((target("ssse3,sse4.1"))) inline int32_t take_time(const unsigned 
   const __m128i into_pairs = _mm_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, 11);
   const __m128i pair_weights = _mm_setr_epi8(10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 0, 10, 1, 0, 1);
   const __m128i field_weights = _mm_setr_epi16(1, 0, 1, 0, 1, 0, 10, 1);
-  const __m128i ms_per_unit = _mm_setr_epi32(3600000, 60000, 1000, 1);
+  const __m128i ms_per_unit = _mm_setr_epi32(kMsPerHour, kMsPerMinute, kMsPerSecond, 1);
   __m128i digits = sse2::time_digits(t);
   __m128i pairs = _mm_maddubs_epi16(_mm_shuffle_epi8(digits, into_pairs), pair_weights);
   __m128i fields = _mm_madd_epi16(pairs, field_weights);

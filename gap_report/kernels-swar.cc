@@ -3,7 +3,7 @@
 // The plain kernel: all in 64-bit integer arithmetic.
 
 #include "kernels-swar.h"
-#include "kernels-generic.h"
+#include "kernel_target.h"
 
 namespace kernels {
 namespace swar {
@@ -11,7 +11,7 @@ namespace swar {
 constexpr char kName[] = "swar";
 constexpr uint32_t kNeeds = 0;
 
-#include "kernels-generic.inc"
+#include "scan_loop.inc"
 
 }  // namespace swar
 }  // namespace kernels

@@ -1,8 +1,9 @@
 // Copyright 2026 The gap_report authors.
 //
 // The byte kernels (kernels.h) in plain 64-bit integer arithmetic, eight
-// bytes at a time: the kernel that needs nothing of the processor, and the
-// plainest, which the others are held to.
+// bytes at a time: the kernel that needs no instruction set beyond the
+// build's baseline (SSE2 on x86, which the parser's 32-bit form uses in any
+// kernel), and the plainest, which the others are held to.
 
 #ifndef GAP_REPORT_KERNELS_SWAR_H_
 #define GAP_REPORT_KERNELS_SWAR_H_

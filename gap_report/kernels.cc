@@ -4,7 +4,6 @@
 
 #include <cpuid.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace kernels {
@@ -36,7 +35,6 @@ uint32_t cpu_features() {
   if (edx & bit_SSE2) features |= kSse2;
   if (ecx & bit_SSSE3) features |= kSsse3;
   if (ecx & bit_SSE4_1) features |= kSse41;
-  if (ecx & bit_POPCNT) features |= kPopcnt;
   // AVX registers are only safe to use where the operating system saves
   // them with the rest of a thread's state: XCR0 says it does for the SSE
   // (bit 1) and AVX (bit 2) halves.
@@ -51,7 +49,6 @@ uint32_t cpu_features() {
     if (ebx & bit_BMI) features |= kBmi1;
     if (ebx & bit_BMI2) features |= kBmi2;
   }
-  if (__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT)) features |= kLzcnt;
   return features;
 }
 
@@ -76,18 +73,27 @@ const Kernel* choose_kernel(std::string_view forced, std::string* error) {
   return nullptr;
 }
 
+const Kernel* choose_kernel_from_environment(std::string* error) {
+  const char* forced = std::getenv("GAP_REPORT_KERNEL");
+  return choose_kernel(forced ? forced : "", error);
+}
+
+namespace {
+
+const Kernel* used_kernel = nullptr;
+
+}  // namespace
+
+void use_kernel(const Kernel& kernel) {
+  used_kernel = &kernel;
+}
+
 const Kernel& active_kernel() {
-  static const Kernel* const chosen = [] {
-    const char* forced = std::getenv("GAP_REPORT_KERNEL");
+  if (used_kernel == nullptr) {
     std::string error;
-    const Kernel* kernel = choose_kernel(forced ? forced : "", &error);
-    if (kernel == nullptr) {
-      std::fprintf(stderr, "GAP_REPORT_KERNEL: %s\n", error.c_str());
-      std::exit(2);
-    }
-    return kernel;
-  }();
-  return *chosen;
+    used_kernel = choose_kernel("", &error);  // the plainest needs nothing: never null
+  }
+  return *used_kernel;
 }
 
 const char* active_kernel_name() {

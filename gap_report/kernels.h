@@ -3,7 +3,7 @@
 // The byte kernels of the scan, one per instruction set, behind one small
 // interface: the blanks and line feeds among 64 bytes of the log, the check
 // and reading of a time written hh:mm:ss'mmm, and the scan itself, compiled
-// once for each kernel (kernels-generic.inc) so that the hot loop calls its
+// once for each kernel (scan_loop.inc) so that the hot loop calls its
 // kernel's bodies inline. The kernel is chosen once, at start-up, from what
 // the processor has; GAP_REPORT_KERNEL=<name> in the environment forces one.
 //
@@ -23,12 +23,14 @@
 #include "kernels-common.h"
 
 class CarriedEntry;
+class GapRule;
 class LogReader;
-class ReportBuffer;
-class DayTimeline;
+class ScanObserver;
+class SilenceOutput;
+class TextReport;
 struct LogEntry;
-struct ScanOptions;
 struct Piece;
+struct ScanState;
 
 namespace kernels {
 
@@ -40,32 +42,41 @@ enum CpuFeature : uint32_t {
   kAvx2 = 1u << 3,  ///< and the operating system saves the AVX registers
   kBmi1 = 1u << 4,
   kBmi2 = 1u << 5,
-  kLzcnt = 1u << 6,
-  kPopcnt = 1u << 7,
 };
 
-/// One kernel: its bodies, and the steps of the scan compiled with them.
+/// One kernel: the bodies the reader calls, and the scan compiled with them.
 struct Kernel {
   const char* name;
   uint32_t needs;  ///< CpuFeature bits
 
+  /// The blanks and line feeds among 64 bytes (kernels-common.h), for the
+  /// reader's lines that end past the scan's look.
   ByteMasks (*classify_64)(const unsigned char* at);
-  bool (*is_time_of_day)(const unsigned char* t);
-  int32_t (*take_time)(const unsigned char* t, TimeOfDay* time);
+  /// memchr(), for the reader's refills.
   const unsigned char* (*find_byte)(const unsigned char* at, size_t size, unsigned char byte);
 
-  /// LogReader::next().
-  bool (*next_piece)(LogReader* log, Piece* piece);
-  /// parse_piece() for a line held whole (usual_line.h).
-  bool (*parse_line)(std::string_view line, LogEntry* entry);
-  /// parse_piece() for the carried entry (carried_entry.h).
-  bool (*parse_piece)(LogReader* log, Piece* piece, CarriedEntry* entry);
-  /// scan_log() (gap_report.h), telling nothing.
-  bool (*scan_log)(LogReader* log, float threshold_seconds, ReportBuffer* report,
-                   const ScanOptions& options);
-  /// scan_log() (gap_report.h) for the day's timeline.
-  bool (*scan_log_for_timeline)(LogReader* log, float threshold_seconds, ReportBuffer* report,
-                                const ScanOptions& options, DayTimeline* timeline);
+  /// scan_log() (log_scan.h) to the text report.
+  bool (*scan_to_text)(LogReader* log, const GapRule& rule, ScanState* state, TextReport* output,
+                       ScanObserver* observer);
+  /// scan_log() (log_scan.h) to any other output.
+  bool (*scan_to_output)(LogReader* log, const GapRule& rule, ScanState* state,
+                         SilenceOutput* output, ScanObserver* observer);
+
+  /// For the tests alone, which hold each step of the scan's loop to a plain
+  /// reading: the program reaches these only inlined into the scan.
+  struct ForTests {
+    /// The check and the reading of hh:mm:ss'mmm (kernels-common.h).
+    bool (*is_time_of_day)(const unsigned char* t);
+    int32_t (*take_time)(const unsigned char* t, TimeOfDay* time);
+    /// The next line of `log`, or false at its end: the scan's read.
+    bool (*next_piece)(LogReader* log, Piece* piece);
+    /// Updates `entry` from a line held whole: the scan's parse, by the fast
+    /// path where the line has the usual shape (usual_line.h).
+    bool (*parse_line)(std::string_view line, LogEntry* entry);
+    /// Updates the carried entry from the piece `next_piece` gave, reading a
+    /// line that is not whole to its end: the scan's parse.
+    bool (*parse_piece)(LogReader* log, Piece* piece, CarriedEntry* entry);
+  } for_tests;
 };
 
 /// Every kernel, the fastest first; the last needs nothing.
@@ -82,9 +93,15 @@ bool is_supported(const Kernel& kernel);
 /// kernel has or one this processor does not support.
 const Kernel* choose_kernel(std::string_view forced, std::string* error);
 
-/// The kernel chosen at start-up. When GAP_REPORT_KERNEL names no kernel this
-/// processor can run, the program says so on standard error and ends with
-/// status 2.
+/// choose_kernel() for the name GAP_REPORT_KERNEL holds, if it is set.
+const Kernel* choose_kernel_from_environment(std::string* error);
+
+/// Makes `kernel` the one that scans and readers use from now on (main()
+/// chooses it at start-up).
+void use_kernel(const Kernel& kernel);
+
+/// The kernel use_kernel() set; until then, the fastest this processor
+/// supports.
 const Kernel& active_kernel();
 
 /// active_kernel().name.

@@ -98,11 +98,11 @@ bool parse_line(Cursor& in, LogEntry* entry) {
   if (!take_integer(in, &entry->second) || !take_mark(in, '\'')) return false;
   if (!take_integer(in, &entry->millisecond)) return false;
   if (!skip_blanks(in)) return true;
-  take_word(in, &entry->tail_word_1);
+  take_word(in, &entry->unit_word);
   if (!skip_blanks(in)) return true;
-  take_word(in, &entry->tail_word_2);
+  take_word(in, &entry->event_word);
   if (!skip_blanks(in)) return true;
-  take_word(in, &entry->tail_word_3);
+  take_word(in, &entry->status_word);
   return true;
 }
 

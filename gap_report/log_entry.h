@@ -52,9 +52,9 @@ struct LogEntry {
   int32_t minute = 0;
   int32_t second = 0;
   int32_t millisecond = 0;
-  Word<7> tail_word_1;
-  Word<11> tail_word_2;  ///< "START" on the equipment's start events.
-  Word<7> tail_word_3;
+  Word<7> unit_word;    ///< The unit of the equipment that wrote the line ("MOTOR").
+  Word<11> event_word;  ///< What happened ("RUN"); "START" on the start events.
+  Word<7> status_word;  ///< How it went ("OK").
 };
 
 /// Updates `entry` from a line held whole in memory, byte by byte: as far as
@@ -69,7 +69,7 @@ bool parse_long_piece(LogReader* log, Piece* piece, LogEntry* entry);
 
 /// The entry's time of day in milliseconds. No field's range is checked; the
 /// sum wraps around in 32 bits.
-inline int32_t compute_stamp(const LogEntry& entry) {
+inline int32_t stamp_of(const LogEntry& entry) {
   return kernels::milliseconds_of({entry.hour, entry.minute, entry.second, entry.millisecond});
 }
 

@@ -20,10 +20,6 @@ LogReader::LogReader(LogSource* source, size_t buffer_size, const kernels::Kerne
       capacity_(std::max<size_t>(buffer_size, 2)),
       buffer_(capacity_ + kSlack) {}
 
-bool LogReader::next(Piece* piece) {
-  return kernel_->next_piece(this, piece);
-}
-
 const char* LogReader::find(const char* at, size_t size, char byte) const {
   return reinterpret_cast<const char*>(kernel_->find_byte(
       reinterpret_cast<const unsigned char*>(at), size, static_cast<unsigned char>(byte)));

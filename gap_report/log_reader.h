@@ -77,11 +77,9 @@ class LogReader {
   explicit LogReader(LogSource* source, size_t buffer_size = kDefaultBufferSize,
                      const kernels::Kernel* kernel = nullptr);
 
-  /// The next line, or false at the end of the file or on a read error. The
-  /// kernel's, which joins the steps below.
-  bool next(Piece* piece);
-
-  // The steps of next(), for the kernels.
+  // The steps of reading the next line, which the scan's loop joins
+  // (scan_loop.inc): the next line, or false at the end of the file or
+  // on a read error.
 
   /// The bytes read but not yet handed out, from the start of the next line
   /// on; 64 zeros follow them, so that a look at 64 bytes from any line on
@@ -129,6 +127,9 @@ class LogReader {
   /// A read error has ended the reading.
   bool failed() const { return failed_; }
 
+  /// The kernel it reads through.
+  const kernels::Kernel& kernel() const { return *kernel_; }
+
  private:
   /// Zeros the 64 bytes after `end_`: a look at 64 bytes from any line on
   /// then finds no line feed that was not read.
@@ -155,10 +156,5 @@ class LogReader {
   bool keeping_ = false;  ///< The source keeps the current long line.
   char last_byte_ = 0;    ///< The byte before the current part of a long line.
 };
-
-/// The next line of `log`, or false at its end.
-inline bool read_piece(LogReader* log, Piece* piece) {
-  return log->next(piece);
-}
 
 #endif  // GAP_REPORT_LOG_READER_H_

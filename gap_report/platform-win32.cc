@@ -15,29 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "wide_text-win32.h"
+
 namespace {
 
 HANDLE as_handle(intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
-}
-
-/// UTF-8 as UTF-16, for the W calls.
-std::wstring wide(std::string_view utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size = static_cast<int>(utf8.size());
-  std::wstring text(
-      static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), static_cast<int>(text.size()));
-  return text;
-}
-
-std::string utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return std::string();
-  std::string bytes(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-  bytes.pop_back();  // the NUL
-  return bytes;
 }
 
 /// A read or write of a handle at `offset`, as OVERLAPPED tells it.

@@ -1,7 +1,7 @@
 // Copyright 2026 The gap_report authors.
 //
-// What a scan tells the day's timeline of each line: its stamp, whether it
-// held the whole time, and the silence before it when it is reported.
+// The day's timeline as a scan's observer: each line's stamp and each
+// reported silence go into a DayTimeline.
 
 #ifndef GAP_REPORT_TIMELINE_OBSERVER_H_
 #define GAP_REPORT_TIMELINE_OBSERVER_H_
@@ -9,48 +9,36 @@
 #include <cstdint>
 
 #include "day_timeline.h"
-#include "log_reader.h"
+#include "per_unit_state.h"
+#include "scan_observer.h"
 
-/// Gathers the day's timeline from a scan: scan_log()'s observer, which the
-/// scan takes by value. It holds the timeline's current run itself, so that
-/// the scan can keep it in registers: the usual line only joins the run of
-/// its minute.
-class TimelineObserver {
+/// Gathers the day's timeline from a scan (log_scan.h).
+class TimelineObserver final : public ScanObserver {
  public:
-  explicit TimelineObserver(DayTimeline* timeline) : timeline_(timeline), run_(timeline->run()) {}
+  /// With --per-unit, `units` tells each silence's unit.
+  explicit TimelineObserver(DayTimeline* timeline, const PerUnitState* units = nullptr)
+      : timeline_(timeline), units_(units) {}
 
-  void line_read(const Piece& piece) {
-    // The parse reads a line that is not whole to its end, and its first
-    // part is gone by the time the line is reported: keep what is shown.
-    if (!piece.whole) timeline_->keep_line_start(piece.text);
+  bool reads_words() const override { return false; }
+  // The lines of the timeline's current run are only counted.
+  CountedStretch counted_stretch() const override {
+    return {timeline_->run_start_ms(), DayTimeline::kRunSpanMs};
   }
-  void line_parsed(int32_t stamp_ms, bool held_time) {
-    if (run_.takes(stamp_ms, held_time)) {
-      ++run_.lines;
-      return;
-    }
-    timeline_->hand_back(run_);
+  // Those not among the longest kept so far are only counted.
+  CountedSilences* counted_silences() override { return timeline_->short_silences(); }
+  void lines_counted(uint64_t count) override { timeline_->add_lines_to_run(count); }
+  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry&) override {
     timeline_->add_line(stamp_ms, held_time);
-    run_ = timeline_->run();
   }
-  void silence(int32_t start_ms, int32_t end_ms, const Piece& piece) {
-    if (!timeline_->keeps(DayTimeline::silence_length_ms(start_ms, end_ms))) {
-      timeline_->count_silence();
-      return;
-    }
-    timeline_->hand_back(run_);  // the silence is kept with the line's number
-    if (piece.whole) {
-      timeline_->add_silence(start_ms, end_ms, piece.text, false);
-    } else {
-      timeline_->add_kept_line_silence(start_ms, end_ms);
-    }
+  void silence_reported(const ReportedSilence& silence) override {
+    timeline_->add_silence_of_line(silence.line_number, silence.start_ms, silence.end_ms,
+                                   silence.line_start(), !silence.line->whole,
+                                   units_ != nullptr ? units_->unit() : Silence::kNoUnit);
   }
-  /// The scan has ended: the timeline holds every line.
-  void finish() { timeline_->hand_back(run_); }
 
  private:
   DayTimeline* timeline_;
-  DayTimeline::Run run_;
+  const PerUnitState* units_;
 };
 
 #endif  // GAP_REPORT_TIMELINE_OBSERVER_H_

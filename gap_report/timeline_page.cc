@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "day_timeline.h"
+#include "decimal_text.h"
 #include "gap_format.h"
+#include "milliseconds.h"
 #include "platform.h"
+#include "windows_1252.h"
 
 namespace {
 
@@ -20,15 +23,9 @@ constexpr double kPlotTop = 12;
 constexpr double kPlotHeight = 160;
 constexpr double kAxisY = kPlotTop + kPlotHeight;
 constexpr double kDrawingWidth = kPlotLeft + kPlotWidth + 24;
-constexpr double kDrawingHeight = kAxisY + 22;
+constexpr double kDrawingHeight = kAxisY + 26;
 constexpr double kLabelHeight = 11;      ///< font size of the lengths on the bands
 constexpr double kLabelCharWidth = 6.7;  ///< a generous width of one of their characters
-
-/// The characters of windows-1252's bytes 0x80 to 0x9F; 0 where it has none.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 /// Collects the page and hands it on in large parts.
 class PageWriter {
@@ -46,14 +43,7 @@ class PageWriter {
   PageWriter& operator<<(uint64_t number) { return *this << std::to_string(number); }
   /// A coordinate, to a tenth of a unit.
   PageWriter& operator<<(double number) {
-    // As "%.1f" writes it, without the cost of snprintf for each of the
-    // thousands of coordinates; they are far from the range of int64_t.
-    const int64_t tenths = std::llround(number * 10);
-    const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : tenths;
-    if (tenths < 0) text_ += '-';
-    text_ += std::to_string(magnitude / 10);
-    text_ += '.';
-    text_ += static_cast<char>('0' + magnitude % 10);
+    append_coordinate(number, &text_);
     if (text_.size() >= kPart) flush();
     return *this;
   }
@@ -70,14 +60,6 @@ class PageWriter {
   std::string text_;
 };
 
-/// A count with its thousands set apart: 20,812,345.
-std::string grouped(uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (size_t at = digits.size(); at > 3; at -= 3)
-    digits.insert(at - 3, ",");
-  return digits;
-}
-
 std::string format_threshold(float threshold_seconds) {
   char text[48];
   std::snprintf(text, sizeof text, "%g s", static_cast<double>(threshold_seconds));
@@ -86,15 +68,7 @@ std::string format_threshold(float threshold_seconds) {
 
 /// Where a time of the day stands on the timeline.
 double plot_x(int32_t stamp_ms) {
-  return kPlotLeft + static_cast<double>(stamp_ms) / 60000.0;
-}
-
-/// The line that ended a silence, as text of the page, with a mark where it
-/// was cut.
-std::string shown_line(const Silence& silence) {
-  std::string text = escape_log_text(silence.line);
-  if (silence.line_cut) text += "&#x2026;";
-  return text;
+  return kPlotLeft + static_cast<double>(stamp_ms) / kMsPerMinute;
 }
 
 constexpr char kStyle[] = R"(<style>
@@ -108,8 +82,24 @@ svg .minute { fill: #4a6fa5; }
 svg .band rect { fill: #e8a33d; fill-opacity: 0.45; stroke: #c0771a; stroke-width: 0.4; }
 svg .band text { font: 11px sans-serif; fill: #5a3300; }
 svg .hour line { stroke: #ccc; stroke-width: 0.5; }
-svg .hour text { font: 10px sans-serif; fill: #555; text-anchor: middle; }
+svg .hour text { font: 17px sans-serif; fill: #444; text-anchor: middle; }
 svg .axis { stroke: #555; stroke-width: 1; }
+svg .scale line { stroke: #555; stroke-width: 1; }
+svg .scale text { font: 14px sans-serif; fill: #444; text-anchor: end; }
+p.legend { font-size: 0.9em; color: #444; }
+p.legend .key { display: inline-block; width: 1.4em; height: 0.8em; vertical-align: baseline; margin: 0 0.3em 0 1em; }
+p.legend .key.minute { background: #4a6fa5; }
+p.legend .key.band { background: rgba(232, 163, 61, 0.45); border: 1px solid #c0771a; }
+p.legend .key.across { background: rgba(214, 96, 77, 0.45); border: 1px solid #a8321e; }
+svg .band.across rect { fill: #d6604d; stroke: #a8321e; }
+svg.lanes { width: 100%; height: auto; display: block; margin: 0 0 1em; }
+svg .lane line { stroke: #ddd; stroke-width: 0.5; }
+svg .lane text { font: 8px sans-serif; fill: #333; text-anchor: end; }
+p.lanes { margin: 0; color: #555; font-size: 0.9em; }
+svg .band.ongoing rect { fill: #9b59b6; stroke: #6c3483; }
+svg .day-name { font: 15px sans-serif; fill: #222; }
+svg .day-summary { font: 13px monospace; fill: #333; }
+svg .no-log { font: 13px sans-serif; fill: #833; }
 table.silences { border-collapse: collapse; font-size: 0.9em; }
 table.silences th, table.silences td { border-bottom: 1px solid #ddd; padding: 0.2em 0.8em 0.2em 0; text-align: left; vertical-align: top; }
 table.silences td.time, table.silences td.length, table.silences td.number { font-family: monospace; white-space: nowrap; }
@@ -130,6 +120,7 @@ void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeli
   };
   figure("log", "Log", path);
   figure("day", "Day", heading.day_code.empty() ? "-" : escape_log_text(heading.day_code));
+  figure("date", "Date", heading.date.empty() ? "-" : heading.date);
   figure("threshold", "Threshold", format_threshold(heading.threshold_seconds));
   figure("lines-read", "Lines read", grouped(timeline.lines_read()));
   figure("lines-without-time", "Lines without a time", grouped(timeline.lines_without_time()));
@@ -161,9 +152,28 @@ void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeli
   }
 }
 
+/// The scale of the bars on the vertical axis: none, half and the busiest
+/// minute's lines.
+void write_scale(PageWriter& page, uint64_t busiest) {
+  page << "<g class=\"scale\"><line x1=\"" << kPlotLeft << "\" y1=\"" << kPlotTop << "\" x2=\""
+       << kPlotLeft << "\" y2=\"" << kAxisY << "\"></line>";
+  const uint64_t marks[] = {0, busiest / 2, busiest};
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0 && (marks[i] == 0 || marks[i] == marks[i - 1])) continue;
+    const double y = busiest == 0 ? kAxisY
+                                  : kAxisY - kPlotHeight * static_cast<double>(marks[i]) /
+                                                 static_cast<double>(busiest);
+    page << "<line x1=\"" << kPlotLeft - 4 << "\" y1=\"" << y << "\" x2=\"" << kPlotLeft
+         << "\" y2=\"" << y << "\"></line><text x=\"" << kPlotLeft - 6 << "\" y=\"" << y + 4
+         << "\">" << grouped(marks[i]) << "</text>";
+  }
+  page << "<title>lines per minute</title></g>\n";
+}
+
 void write_minutes(PageWriter& page, const DayTimeline& timeline) {
   const auto& minutes = timeline.lines_per_minute();
   const uint64_t busiest = *std::max_element(minutes.begin(), minutes.end());
+  write_scale(page, busiest);
   page << "<g class=\"minutes\">\n";
   for (size_t minute = 0; minute < minutes.size(); ++minute) {
     if (minutes[minute] == 0) continue;
@@ -205,14 +215,14 @@ void write_band(PageWriter& page, const Silence& silence) {
 
 void write_timeline(PageWriter& page, const DayTimeline& timeline,
                     const std::vector<Silence>& silences) {
-  page << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " " << kDrawingHeight
-       << "\" role=\"img\">\n<g class=\"hours\">\n";
+  page << timeline_legend(false) << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " "
+       << kDrawingHeight << "\" role=\"img\">\n<g class=\"hours\">\n";
   for (unsigned hour = 0; hour <= 24; ++hour) {
     const double x = kPlotLeft + 60.0 * hour;
     char clock[8];
     std::snprintf(clock, sizeof clock, "%02u:00", hour);
     page << "<g class=\"hour\"><line x1=\"" << x << "\" y1=\"" << kPlotTop << "\" x2=\"" << x
-         << "\" y2=\"" << kAxisY + 4 << "\"></line><text x=\"" << x << "\" y=\"" << kAxisY + 16
+         << "\" y2=\"" << kAxisY + 4 << "\"></line><text x=\"" << x << "\" y=\"" << kAxisY + 19
          << "\">" << std::string_view(clock) << "</text></g>\n";
   }
   page << "</g>\n";
@@ -225,6 +235,53 @@ void write_timeline(PageWriter& page, const DayTimeline& timeline,
   page << "</g>\n";
   page << "<line class=\"axis\" x1=\"" << kPlotLeft << "\" y1=\"" << kAxisY << "\" x2=\""
        << kPlotLeft + kPlotWidth << "\" y2=\"" << kAxisY << "\"></line>\n</svg>\n";
+}
+
+constexpr double kLaneHeight = 14;
+
+/// A silence as a band in its lane, from `top`.
+void write_lane_band(PageWriter& page, const Silence& silence, double top, bool ongoing) {
+  const double left = plot_x(silence.start_ms);
+  const double width = std::max(1.0, plot_x(silence.end_ms) - left);
+  page << (ongoing ? "<g class=\"band ongoing\"><title>" : "<g class=\"band\"><title>")
+       << format_gap(silence.length_ms) << " of silence, " << format_stamp(silence.start_ms);
+  if (ongoing) {
+    page << " to the end of the log";
+  } else {
+    page << " to " << format_stamp(silence.end_ms) << ", ended by line "
+         << grouped(silence.line_number) << ": " << shown_line(silence);
+  }
+  page << "</title><rect x=\"" << left << "\" y=\"" << top + 2 << "\" width=\"" << width
+       << "\" height=\"" << kLaneHeight - 4 << "\"></rect></g>\n";
+}
+
+/// The lanes of the units under the day's activity, each with its
+/// silences: those kept for the page and those to the end of the log.
+void write_lanes(PageWriter& page, const UnitLanes& lanes, const std::vector<Silence>& silences) {
+  const double height = kPlotTop + kLaneHeight * static_cast<double>(lanes.names.size()) + 4;
+  page << "<p class=\"lanes\" id=\"unit-lanes\">Each unit's silences in a lane of its own: the "
+       << grouped(UnitLanes::kMaxUnitLanes)
+       << " units with the most lines, the rest together as other; in violet, a unit silent to "
+          "the end of the log.</p>\n"
+       << "<svg class=\"lanes\" viewBox=\"0 0 " << kDrawingWidth << " " << height
+       << "\" role=\"img\">\n";
+  for (size_t lane = 0; lane < lanes.names.size(); ++lane) {
+    const double top = kPlotTop + kLaneHeight * static_cast<double>(lane);
+    page << "<g class=\"lane\"><text x=\"" << kPlotLeft - 4 << "\" y=\"" << top + kLaneHeight - 3
+         << "\">" << escape_log_text(lanes.names[lane]) << "</text><line x1=\"" << kPlotLeft
+         << "\" y1=\"" << top + kLaneHeight << "\" x2=\"" << kPlotLeft + kPlotWidth << "\" y2=\""
+         << top + kLaneHeight << "\"></line>\n";
+    for (const Silence& silence : silences) {
+      if (silence.is_within_day() && lanes.lane_of(silence.unit) == lane)
+        write_lane_band(page, silence, top, false);
+    }
+    for (const Silence& silence : lanes.to_end) {
+      if (silence.is_within_day() && lanes.lane_of(silence.unit) == lane)
+        write_lane_band(page, silence, top, true);
+    }
+    page << "</g>\n";
+  }
+  page << "</svg>\n";
 }
 
 void write_table(PageWriter& page, const std::vector<Silence>& silences) {
@@ -248,10 +305,51 @@ void write_table(PageWriter& page, const std::vector<Silence>& silences) {
 
 }  // namespace
 
+void append_coordinate(double number, std::string* out) {
+  // As "%.1f" writes it, without the cost of snprintf for each of the
+  // thousands of coordinates; they are far from the range of int64_t.
+  const int64_t tenths = std::llround(number * 10);
+  const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : tenths;
+  char text[kMaxDecimalDigits + 3];
+  char* end = text;
+  if (tenths < 0) *end++ = '-';
+  end = write_decimal(magnitude / 10, 1, end);
+  *end++ = '.';
+  end = write_decimal(magnitude % 10, 1, end);
+  out->append(text, static_cast<size_t>(end - text));
+}
+
+std::string shown_line(const Silence& silence) {
+  std::string text = escape_log_text(silence.line);
+  if (silence.line_cut) text += "&#x2026;";
+  return text;
+}
+
+std::string grouped(uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, ",");
+  return digits;
+}
+
+const char* page_style() {
+  return kStyle;
+}
+
+std::string timeline_legend(bool across_midnight) {
+  std::string legend =
+      "<p class=\"legend\" id=\"legend\"><span class=\"key minute\"></span>lines written in a "
+      "minute (the scale on the left: lines per minute)<span class=\"key band\"></span>a silence "
+      "above the threshold, from the line before it to the line that ended it";
+  if (across_midnight)
+    legend += "<span class=\"key across\"></span>a silence across midnight, in both days' rows";
+  return legend + "</p>\n";
+}
+
 std::string escape_log_text(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  char reference[12];
+  char reference[16];
   for (char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
     unsigned code = byte;
@@ -286,8 +384,8 @@ std::string escape_log_text(std::string_view bytes) {
     } else if (byte == 0x7F) {
       code = 0x2421;
     } else if (byte < 0xA0) {
-      code = kWindows1252High[byte - 0x80];
-      if (code == 0) code = 0xFFFD;
+      code = windows_1252_character(byte);
+      if (is_control_character(code)) code = 0xFFFD;  // unassigned: shown as unknown
     }
     std::snprintf(reference, sizeof reference, "&#x%X;", code);
     text += reference;
@@ -300,23 +398,17 @@ std::string format_stamp(int32_t stamp_ms) {
   const bool negative = stamp_ms < 0;
   const uint32_t ms =
       negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
-  std::string text = negative ? "-" : "";
-  const uint32_t hours = ms / 3600000;
-  if (hours < 10) text += '0';
-  text += std::to_string(hours);
-  const auto digits = [&text](uint32_t value, int count) {
-    char at[3];
-    for (int i = count - 1; i >= 0; --i, value /= 10)
-      at[i] = static_cast<char>('0' + value % 10);
-    text.append(at, static_cast<size_t>(count));
-  };
-  text += ':';
-  digits(ms / 60000 % 60, 2);
-  text += ':';
-  digits(ms / 1000 % 60, 2);
-  text += '\'';
-  digits(ms % 1000, 3);
-  return text;
+  char text[kMaxDecimalDigits + 12];
+  char* end = text;
+  if (negative) *end++ = '-';
+  end = write_decimal(ms / kMsPerHour, 2, end);
+  *end++ = ':';
+  end = write_decimal(ms / kMsPerMinute % 60, 2, end);
+  *end++ = ':';
+  end = write_decimal(ms / kMsPerSecond % 60, 2, end);
+  *end++ = '\'';
+  end = write_decimal(ms % kMsPerSecond, 3, end);
+  return std::string(text, static_cast<size_t>(end - text));
 }
 
 void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline,
@@ -325,8 +417,40 @@ void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline
   PageWriter page(write);
   write_heading(page, heading, timeline, silences);
   write_timeline(page, timeline, silences);
+  if (heading.lanes != nullptr) write_lanes(page, *heading.lanes, silences);
   write_table(page, silences);
   page << "</body>\n</html>\n";
+}
+
+UnitLanes unit_lanes_of(const PerUnitState& units, const std::vector<SilenceToEnd>& to_end) {
+  // The units with the most lines, of equal counts the one that spoke first.
+  std::vector<uint32_t> by_lines;
+  for (uint32_t unit = 0; unit < units.units().size(); ++unit)
+    by_lines.push_back(unit);
+  if (units.record(UnitTable::kOtherUnits).summary.lines() != 0)
+    by_lines.push_back(UnitTable::kOtherUnits);
+  std::stable_sort(by_lines.begin(), by_lines.end(), [&units](uint32_t a, uint32_t b) {
+    return units.record(a).summary.lines() > units.record(b).summary.lines();
+  });
+  UnitLanes lanes;
+  const bool with_other = by_lines.size() > UnitLanes::kMaxUnitLanes;
+  const size_t own_lanes = with_other ? UnitLanes::kMaxUnitLanes : by_lines.size();
+  const uint32_t other_lane = static_cast<uint32_t>(own_lanes);
+  lanes.lane_of_unit.assign(UnitTable::kNumbers, other_lane);
+  for (size_t lane = 0; lane < own_lanes; ++lane) {
+    lanes.lane_of_unit[by_lines[lane]] = static_cast<uint32_t>(lane);
+    lanes.names.emplace_back(shown_unit_name(units.units().name(by_lines[lane])));
+  }
+  if (with_other || lanes.names.empty()) lanes.names.emplace_back("other");
+  for (const SilenceToEnd& silence : to_end) {
+    Silence band;
+    band.start_ms = silence.start_ms;
+    band.end_ms = silence.end_ms;
+    band.length_ms = silence.length_ms();
+    band.unit = silence.unit;
+    lanes.to_end.push_back(band);
+  }
+  return lanes;
 }
 
 bool write_timeline_page_file(const std::string& path, const PageHeading& heading,

@@ -12,17 +12,50 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "day_timeline.h"
+#include "per_unit_state.h"
 
 class DayTimeline;
+struct Silence;
 
 /// What the page says of the run that it pictures.
+/// With --per-unit, the lanes drawn under the day's activity: one for each
+/// of the units with the most lines, at most kMaxUnitLanes, and one for the
+/// rest together, "other".
+struct UnitLanes {
+  static constexpr size_t kMaxUnitLanes = 20;
+  /// Each lane's name as shown ("(none)" for the unit "").
+  std::vector<std::string> names;
+  /// The lane of each unit, by its number; units past the end are in the
+  /// last lane.
+  std::vector<uint32_t> lane_of_unit;
+  /// The units silent to the end of the log, each from its last line to the
+  /// log's last, its `unit` set.
+  std::vector<Silence> to_end;
+
+  uint32_t lane_of(uint32_t unit) const {
+    return unit < lane_of_unit.size() ? lane_of_unit[unit]
+                                      : static_cast<uint32_t>(names.size() - 1);
+  }
+};
+
+/// The lanes of `units`' scan, with the silences `to_end`.
+UnitLanes unit_lanes_of(const PerUnitState& units, const std::vector<SilenceToEnd>& to_end);
+
 struct PageHeading {
   std::string log_path;
-  /// The day asked for; empty when the log was named instead.
+  /// The day asked for, or the day a --log file's name gives; empty when
+  /// the log has none.
   std::string day_code;
   float threshold_seconds = 0;
   /// A read error ended the scan: the page shows the lines before it.
   bool read_error = false;
+  /// The day as an ISO date, 2026-12-21, when it is one; else empty.
+  std::string date = "";
+  /// With --per-unit, the units' lanes; null for none.
+  const UnitLanes* lanes = nullptr;
 };
 
 /// Writes the page to `write`, in parts.
@@ -40,6 +73,24 @@ bool write_timeline_page_file(const std::string& path, const PageHeading& headin
 /// five it leaves undefined), control bytes but the tab as the Unicode
 /// control pictures.
 std::string escape_log_text(std::string_view bytes);
+
+/// The explanation of the drawing's marks: the activity bars and the
+/// silence bands, and those across midnight where `across_midnight`. Every
+/// page shows it above its timeline.
+std::string timeline_legend(bool across_midnight);
+
+/// The style sheet of every page, in a <style> element.
+const char* page_style();
+
+/// Appends a coordinate of a drawing to a tenth of a unit, as "%.1f" writes it.
+void append_coordinate(double number, std::string* out);
+
+/// The line that ended a silence, as text of a page, with a mark where it
+/// was cut.
+std::string shown_line(const Silence& silence);
+
+/// A count with its thousands set apart: 20,812,345.
+std::string grouped(uint64_t number);
 
 /// A stamp as the log writes a time, "06:07:13'455"; one outside the day
 /// with its sign and every hour, "-00:00:01'000", "25:00:00'000".

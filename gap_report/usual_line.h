@@ -3,7 +3,8 @@
 // The fast path of the parser. Nearly every line the equipment writes has
 // one shape:
 //   WORD hh:mm:ss'mmm WORD WORD WORD[ anything]
-// with blanks between the parts, the fifth part ending before byte 59. Such a
+// with blanks between the parts, the fifth part ending before byte
+// kUsualLineReach. Such a
 // line is parsed from a bit mask of the blanks among its first 64 bytes; any
 // other line goes the general way (log_entry.h), which gives the same result
 // for these lines too.
@@ -21,15 +22,24 @@
 
 #include "kernels-common.h"
 #include "log_entry.h"
+#include "log_reader.h"
 
-/// Updates `entry` from a line held whole in memory: by the fast path when
-/// the line has the usual shape, by the general grammar otherwise. True when
-/// the line supplied the whole time, hours to milliseconds. The active
-/// kernel's (kernels.h).
-bool parse_piece(std::string_view piece, LogEntry* entry);
+/// The usual line's fifth word ends before this byte: within the 64 bytes
+/// of the blank mask, and early enough that the one-move copy of each word
+/// (put_word()) loads no byte past kPieceReach.
+inline constexpr unsigned kUsualLineReach = 59;
+static_assert(kUsualLineReach <= 64, "the words' ends are bits of the blank mask");
+// The fourth word, the longest move, starts two bytes or more before the
+// fifth word's end.
+static_assert(kUsualLineReach - 2 + sizeof(Word<11>) <= kPieceReach, "the moves stay within reach");
+
+/// A 32-bit build reads a usual line from 32-bit views of its blanks that
+/// start at most at bit 31: the time, kTimeSize bytes, must end within the
+/// first view.
+inline constexpr unsigned kHalvesTimeLimit = 32 - kernels::kTimeSize;
 
 // The steps of the fast path that need no byte kernel, inline: the scan that
-// each kernel compiles (kernels-generic.inc) joins them with its own.
+// each kernel compiles (scan_loop.inc) joins them with its own.
 
 /// Copies a word that starts at `at` in one move of the whole Word: its size
 /// is set after. Bytes past the size are never read.
@@ -54,8 +64,8 @@ struct WordEdges {
 /// Where a line of the usual shape holds its time and its fourth word.
 struct UsualLine {
   const unsigned char* time;
-  unsigned tail_word_2_start;
-  unsigned tail_word_2_size;
+  unsigned event_word_start;
+  unsigned event_word_size;
 };
 
 /// locate_usual_line() on any line, for a 32-bit build, whose registers would
@@ -87,17 +97,18 @@ inline bool locate_usual_line_in_lanes(const unsigned char* line, size_t size, u
   };
   const __m128i second_on = drop_lowest(edges);
   const __m128i fourth_on = drop_lowest(drop_lowest(second_on));
-  // The fifth word ends within the line and its first 59 bytes. (Then each
+  // The fifth word ends within the line and its first kUsualLineReach bytes. (Then each
   // lane below holds a bit.)
   const uint64_t fifth_end_on = bits_in(drop_lowest(fourth_on), 0);
-  if (fifth_end_on == 0 || kernels::lowest_bit(fifth_end_on) >= std::min<size_t>(size, 59)) {
+  if (fifth_end_on == 0 ||
+      kernels::lowest_bit(fifth_end_on) >= std::min<size_t>(size, kUsualLineReach)) {
     return false;
   }
   const unsigned time = lowest_in(second_on, 1);
-  if (lowest_in(second_on, 0) != time + 12) return false;
+  if (lowest_in(second_on, 0) != time + kernels::kTimeSize) return false;
   usual->time = line + time;
-  usual->tail_word_2_start = lowest_in(fourth_on, 1);
-  usual->tail_word_2_size = lowest_in(fourth_on, 0) - usual->tail_word_2_start;
+  usual->event_word_start = lowest_in(fourth_on, 1);
+  usual->event_word_size = lowest_in(fourth_on, 0) - usual->event_word_start;
   return true;
 }
 
@@ -118,17 +129,19 @@ inline bool locate_usual_line_in_halves(const unsigned char* line, size_t size, 
   const uint32_t low = static_cast<uint32_t>(blanks);
   // The first word opens the line and ends at its first blank.
   const unsigned first_end = static_cast<unsigned>(__builtin_ctz(low | 0x80000000u));
-  if ((low & 1) != 0 || first_end >= 20) {
+  if ((low & 1) != 0 || first_end >= kHalvesTimeLimit) {
     return locate_usual_line_in_lanes(line, size, blanks, usual);
   }
-  // The time is the next word: after the blanks, 12 bytes without one, then a blank.
+  // The time is the next word: after the blanks, kTimeSize bytes without one, then a blank.
   const unsigned time =
       first_end + static_cast<unsigned>(__builtin_ctz(~bits_from(blanks, first_end) | 0x80000000u));
-  if (time >= 20) return locate_usual_line_in_lanes(line, size, blanks, usual);
+  if (time >= kHalvesTimeLimit) return locate_usual_line_in_lanes(line, size, blanks, usual);
   const uint32_t from_time = bits_from(blanks, time);
-  if ((from_time & 0x1FFF) != 0x1000) return false;
+  // kTimeSize bytes that are no blank, then one.
+  constexpr uint32_t kTimeThenBlank = uint32_t{1} << kernels::kTimeSize;
+  if ((from_time & ((kTimeThenBlank << 1) - 1)) != kTimeThenBlank) return false;
   // From the time's end on: its bit 0 is the second word's end.
-  const unsigned time_end = time + 12;
+  const unsigned time_end = time + kernels::kTimeSize;
   const uint32_t after_time = bits_from(blanks, time_end);
   const uint32_t ends = after_time & ~(after_time << 1);
   const uint32_t starts = ~after_time & (after_time << 1);
@@ -140,12 +153,12 @@ inline bool locate_usual_line_in_halves(const unsigned char* line, size_t size, 
     return locate_usual_line_in_lanes(line, size, blanks, usual);
   }
   const unsigned fifth_end = time_end + static_cast<unsigned>(__builtin_ctz(fifth_end_on));
-  if (fifth_end >= std::min<size_t>(size, 59)) return false;
+  if (fifth_end >= std::min<size_t>(size, kUsualLineReach)) return false;
   const uint32_t fourth_start_on = starts & (starts - 1);
   usual->time = line + time;
-  usual->tail_word_2_start = time_end + static_cast<unsigned>(__builtin_ctz(fourth_start_on));
-  usual->tail_word_2_size =
-      time_end + static_cast<unsigned>(__builtin_ctz(ends_on)) - usual->tail_word_2_start;
+  usual->event_word_start = time_end + static_cast<unsigned>(__builtin_ctz(fourth_start_on));
+  usual->event_word_size =
+      time_end + static_cast<unsigned>(__builtin_ctz(ends_on)) - usual->event_word_start;
   return true;
 }
 
@@ -160,19 +173,19 @@ inline bool locate_usual_line_by_masks(const unsigned char* line, size_t size, u
   const uint64_t third_end_on = second_end_on & (second_end_on - 1);
   const uint64_t fourth_end_on = third_end_on & (third_end_on - 1);
   const uint64_t fifth_end_on = fourth_end_on & (fourth_end_on - 1);
-  const uint64_t before_limit = (uint64_t{1} << std::min<size_t>(size, 59)) - 1;
+  const uint64_t before_limit = (uint64_t{1} << std::min<size_t>(size, kUsualLineReach)) - 1;
   if ((fifth_end_on & before_limit) == 0) return false;
 
   // The second word is the time, hh:mm:ss'mmm, and must be nothing else.
   const uint64_t second_start_on = starts & (starts - 1);
   const unsigned time = kernels::lowest_bit(second_start_on);
   const unsigned time_end = kernels::lowest_bit(second_end_on);
-  if (time_end != time + 12) return false;
+  if (time_end != time + kernels::kTimeSize) return false;
   const uint64_t third_start_on = second_start_on & (second_start_on - 1);
   const uint64_t fourth_start_on = third_start_on & (third_start_on - 1);
   usual->time = line + time;
-  usual->tail_word_2_start = kernels::lowest_bit(fourth_start_on);
-  usual->tail_word_2_size = kernels::lowest_bit(fourth_end_on) - usual->tail_word_2_start;
+  usual->event_word_start = kernels::lowest_bit(fourth_start_on);
+  usual->event_word_size = kernels::lowest_bit(fourth_end_on) - usual->event_word_start;
   return true;
 }
 
@@ -218,13 +231,25 @@ struct UsualWords {
 };
 
 /// Sets the words of a line of the usual shape but
-/// tail_word_2, from the same `blanks`. kPieceReach bytes from `line` on may
+/// event_word, from the same `blanks`. kPieceReach bytes from `line` on may
 /// be loaded.
 inline void take_other_words(const unsigned char* line, uint64_t blanks, LogEntry* entry) {
   const UsualWords words(blanks);
   put_word(line + words.start[0], words.size(0), &entry->first_word);
-  put_word(line + words.start[2], words.size(2), &entry->tail_word_1);
-  put_word(line + words.start[4], words.size(4), &entry->tail_word_3);
+  put_word(line + words.start[2], words.size(2), &entry->unit_word);
+  put_word(line + words.start[4], words.size(4), &entry->status_word);
+}
+
+/// Updates `entry` from a whole line of the usual shape, found at `usual`
+/// with its `time` read; `blanks` are the line's, and kPieceReach bytes from
+/// `line` on may be loaded. Unless `all_words`, the words but the event word
+/// keep what they held.
+inline void take_usual_line(const unsigned char* line, uint64_t blanks, const UsualLine& usual,
+                            const kernels::TimeOfDay& time, LogEntry* entry,
+                            bool all_words = true) {
+  set_time(time, entry);
+  put_word(line + usual.event_word_start, usual.event_word_size, &entry->event_word);
+  if (all_words) take_other_words(line, blanks, entry);
 }
 
 #endif  // GAP_REPORT_USUAL_LINE_H_

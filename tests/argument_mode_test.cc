@@ -39,7 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kRunLimit = std::chrono::seconds(60);
 /// The longest argument Linux passes on (128 KiB with its NUL); Windows
 /// takes at most 32,767 characters on a whole command line.
 constexpr size_t kLongestArgument = 128 * 1024 - 1;
@@ -67,15 +66,6 @@ enum class LogAt {
 };
 
 enum class Only { kAny, kPosix, kWindows };
-
-enum class Output {
-  kFile,         ///< standard output is a file, read back afterwards
-  kFull,         ///< standard output is /dev/full: every write fails, as on a full disk
-  kClosed,       ///< standard output is closed
-  kWorkFile,     ///< standard output is out.txt in the working folder (> out.txt)
-  kAppendWork,   ///< standard output is appended to out.txt there (>> out.txt)
-  kAppendToLog,  ///< standard output is appended to the log's own file (>> the log)
-};
 
 struct ArgCase {
   const char* name;
@@ -109,12 +99,41 @@ struct ArgCase {
   std::string temporary_folder = "";
   /// Why the row runs on one platform only, where `only` says so.
   std::string only_because = "";
+  /// More logs in the working folder: each path and what it holds.
+  std::vector<std::pair<std::string, std::string>> more_logs = {};
+  /// Standard output is written as bytes on every platform (CSV, JSON Lines).
+  bool binary_out = false;
 };
 
 /// `c` with the fixtures of `change` applied.
 ArgCase with(ArgCase c, const std::function<void(ArgCase*)>& change) {
   change(&c);
   return c;
+}
+
+/// The path of the day's log in the working folder.
+std::string day_file(const std::string& day_code) {
+  return "Log/Log[" + day_code + "]/EQP_LOG" + day_code + ".log";
+}
+
+/// A run over the logs `logs` (paths in the working folder and what each holds).
+ArgCase over_logs(const char* name, std::vector<std::string> args,
+                  std::vector<std::pair<std::string, std::string>> logs, std::string out,
+                  int status = 0, std::string err = "") {
+  ArgCase c{name, std::move(args), "", std::move(out), status, std::move(err), LogAt::kNone};
+  c.more_logs = std::move(logs);
+  return c;
+}
+
+/// `c`, whose standard output is bytes that no text-mode stream touches.
+ArgCase as_bytes(ArgCase c) {
+  c.binary_out = true;
+  return c;
+}
+
+/// The message that names its log.
+std::string about(const std::string& path, const std::string& message) {
+  return "gap_report: " + path + ": " + message;
 }
 
 /// `c`, run with GAP_REPORT_KERNEL set to `kernel`.
@@ -134,6 +153,34 @@ std::vector<ArgCase> cases() {
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
   const std::string huge = "EQP 10:05:00'000 MOTOR RUN OK " + filler(1100 * 1024);
+  // Three units at threshold 30, the whole log never silent for more than
+  // 30 s: VALVE goes quiet while the others talk, then never comes back;
+  // SENSOR's long silence ends in a start event, its next one is reported;
+  // a note without a time keeps VALVE's time and unit, so ends nothing.
+  const std::string units_log =
+      unit_ev("08:00:00'000", "MOTOR") + unit_ev("08:00:05'000", "SENSOR") +
+      unit_ev("08:00:10'000", "VALVE") + unit_ev("08:00:20'000", "MOTOR") +
+      unit_ev("08:00:40'000", "MOTOR") + unit_ev("08:00:50'000", "VALVE") +
+      "shift change, no time\n" + unit_ev("08:01:00'000", "MOTOR") +
+      unit_ev("08:01:10'000", "SENSOR", "START") + unit_ev("08:01:20'000", "MOTOR") +
+      unit_ev("08:01:30'000", "SENSOR") + unit_ev("08:01:50'000", "MOTOR") +
+      unit_ev("08:02:05'000", "SENSOR", "LATE") + unit_ev("08:02:10'000", "MOTOR");
+  const std::string units_report =
+      unit_ev("08:00:50'000", "VALVE") + unit_ev("08:02:05'000", "SENSOR", "LATE");
+  const std::string valve_to_end =
+      "gap_report: unit VALVE silent since 08:00:50'000, +1m20.000s to the end of the log\n";
+  // FAN goes quiet for good; the last line has no unit word.
+  const std::string pump_fan_log = unit_ev("10:00:00'000", "PUMP") +
+                                   unit_ev("10:00:10'000", "FAN") +
+                                   unit_ev("10:00:50'000", "PUMP") + "EQP 10:01:00'000\n";
+  // 4,098 units speak at 10:00, and the first 4,096 again 30 s later; the
+  // last two, beyond the 4,096 told apart, are measured as one.
+  std::string many_units;
+  for (int i = 0; i < 4098; ++i)
+    many_units += unit_ev("10:00:00'000", "U" + std::to_string(i));
+  for (int i = 0; i < 4096; ++i)
+    many_units += unit_ev("10:00:30'000", "U" + std::to_string(i));
+  many_units += unit_ev("10:00:40'000", "U4097");
 
   return {
       // The report, as the dialogue writes it for the same answers.
@@ -186,6 +233,80 @@ std::vector<ArgCase> cases() {
        {"--gap", "261221", "30"},
        ev("10:00:00'000") + huge + "\r\n" + ev("10:06:00'000"),
        "+5m00.000s\t" + huge + "\n" + "+1m00.000s\t" + ev("10:06:00'000")},
+
+      // --per-unit: each unit from its own line before.
+      {"PerUnit", {"--per-unit", "261221", "30"}, units_log, units_report, 0, valve_to_end},
+      {"PerUnitIsNotThePlainRule", {"261221", "30"}, units_log, ""},
+      {"PerUnitWithGaps",
+       {"--gap", "--per-unit", "261221", "30"},
+       units_log,
+       "+40.000s\t" + unit_ev("08:00:50'000", "VALVE") + "+35.000s\t" +
+           unit_ev("08:02:05'000", "SENSOR", "LATE"),
+       0,
+       valve_to_end},
+      {"PerUnitFromAPipe",
+       {"--log", "-", "--per-unit", "30"},
+       units_log,
+       units_report,
+       0,
+       valve_to_end,
+       LogAt::kPipe},
+      {"PerUnitLongWordsCutAndNoWord",
+       {"--per-unit", "--gap", "261221", "30"},
+       unit_ev("08:00:00'000", "PRESSURE1") + unit_ev("08:00:20'000", "MOTOR") +
+           "EQP 08:00:21'000\n" + unit_ev("08:00:40'000", "PRESSURE2") + "EQP 08:00:41'000\n" +
+           "EQP 08:00:42'000  \t\n" + unit_ev("08:00:59'000", "MOTOR"),
+       "+40.000s\t" + unit_ev("08:00:40'000", "PRESSURE2") + "+39.000s\t" +
+           unit_ev("08:00:59'000", "MOTOR"),
+       0,
+       ""},
+      {"PerUnitNoneSilentToTheEnd",
+       {"--per-unit", "261221", "30"},
+       unit_ev("08:00:00'000", "MOTOR") + "EQP 08:00:01'000\n" + unit_ev("08:00:40'000", "MOTOR"),
+       unit_ev("08:00:40'000", "MOTOR"),
+       0,
+       "gap_report: unit (none) silent since 08:00:01'000, +39.000s to the end of the log\n"},
+      {"PerUnitOverALongLine",
+       {"--per-unit", "--gap", "261221", "30"},
+       unit_ev("10:00:00'000", "VALVE") + ev("10:00:00'000") + huge + "\n" +
+           unit_ev("10:05:30'000", "VALVE"),
+       "+5m00.000s\t" + huge + "\n" + "+5m30.000s\t" + unit_ev("10:05:30'000", "VALVE"),
+       0,
+       ""},
+      {"PerUnitBeyond4096Units",
+       {"--per-unit", "--gap", "261221", "30"},
+       many_units,
+       "+40.000s\t" + unit_ev("10:00:40'000", "U4097"),
+       0,
+       "gap_report: more than 4096 units in the log; the units after them are measured together "
+       "as one, (other units)\n"},
+      // The check answers for the whole log, and refuses --per-unit as a
+      // monitoring system reads it.
+      {"PerUnitIsNoCheck",
+       {"--check", "--per-unit", "261221", "30"},
+       units_log,
+       "SILENCE UNKNOWN - option --per-unit goes not with --check, which answers for the whole "
+       "log\n",
+       3,
+       usage("option --per-unit goes not with --check, which answers for the whole log")},
+      {"PerUnitPage",
+       {"--per-unit", "--html", "page.html", "261221", "30"},
+       units_log,
+       units_report,
+       0,
+       valve_to_end,
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       // A lane for each unit, the busiest first, VALVE's silence and its
+       // silence to the end in its lane.
+       {"<td id=\"silence-count\">2</td>",
+        "<td class=\"length\">+40.000s</td><td class=\"number\">6</td>", "id=\"unit-lanes\"",
+        ">MOTOR</text>", ">SENSOR</text>",
+        ">VALVE</text><line x1=\"48.0\" y1=\"54.0\" x2=\"1488.0\" y2=\"54.0\"></line>\n"
+        "<g class=\"band\"><title>+40.000s of silence, 08:00:10'000 to 08:00:50'000",
+        "<g class=\"band ongoing\"><title>+1m20.000s of silence, 08:00:50'000 to the end of the "
+        "log</title>"}},
 
       // --log: another file, or standard input.
       {"LogFile", {"--log", "logs/old.log", "30"}, log30, report30, 0, "", LogAt::kNamedFile},
@@ -378,6 +499,111 @@ std::vector<ArgCase> cases() {
        LogAt::kUnreadable,
        Only::kPosix},
 
+      // --check: one line and the plugin's status. 261221 is not today, so
+      // only the silences within the log count.
+      {"CheckOk",
+       {"--check", "261221", "60"},
+       log30,
+       "SILENCE OK - no silence above 60s (3 lines) | longest=0s;60;;0 ongoing=0s;60;;0 "
+       "silences=0;;;0 lines=3;;;0\n"},
+      {"CheckWarning",
+       {"--check", "--critical", "60", "261221", "30"},
+       ev("08:00:00'000") + ev("08:00:10'000") + ev("08:00:50'000"),
+       "SILENCE WARNING - longest silence +40.000s, 08:00:10'000 to 08:00:50'000 (3 lines) | "
+       "longest=40.000s;30;60;0 ongoing=0s;30;60;0 silences=1;;;0 lines=3;;;0\n",
+       1},
+      {"CheckCritical",
+       {"--check", "--critical", "100", "261221", "30"},
+       ev("08:00:00'000") + ev("08:00:40'000") + ev("08:02:40'001") + ev("08:03:20'000"),
+       "SILENCE CRITICAL - longest silence +2m00.001s, 08:00:40'000 to 08:02:40'001 (4 lines) | "
+       "longest=120.001s;30;100;0 ongoing=0s;30;100;0 silences=3;;;0 lines=4;;;0\n",
+       2},
+      {"CheckCriticalIsAboveItsSeconds",
+       {"--check", "--critical", "40", "261221", "30"},
+       ev("08:00:00'000") + ev("08:00:40'000"),
+       "SILENCE WARNING - longest silence +40.000s, 08:00:00'000 to 08:00:40'000 (2 lines) | "
+       "longest=40.000s;30;40;0 ongoing=0s;30;40;0 silences=1;;;0 lines=2;;;0\n",
+       1},
+      {"CheckFromStandardInput",
+       {"--check", "--log", "-", "30"},
+       log30,
+       "SILENCE WARNING - longest silence +30.001s, 10:00:30'000 to 10:01:00'001 (3 lines) | "
+       "longest=30.001s;30;;0 ongoing=0s;30;;0 silences=1;;;0 lines=3;;;0\n",
+       1,
+       "",
+       LogAt::kPipe},
+      {"CheckNoLog",
+       {"--check", "261221", "30"},
+       "",
+       "SILENCE UNKNOWN - ./Log/Log[261221]/EQP_LOG261221.log: Can not open the file !!\n",
+       3,
+       "",
+       LogAt::kNone},
+      {"CheckReadError",
+       {"--check", "--log", "logs/old.log", "30"},
+       "",
+       "SILENCE UNKNOWN - logs/old.log: Can not read the file !!\n",
+       3,
+       "",
+       LogAt::kUnreadable,
+       Only::kPosix},
+      {"CheckRefusedCommandLine",
+       {"--check", "--critical", "-1", "261221", "30"},
+       log30,
+       "SILENCE UNKNOWN - option --critical '-1' is refused: " + threshold_rule + "\n",
+       3,
+       usage("option --critical '-1' is refused: " + threshold_rule)},
+      {"CheckWithoutDay",
+       {"--check", "30"},
+       log30,
+       "SILENCE UNKNOWN - missing THRESHOLD: the arguments are DAY THRESHOLD\n",
+       3,
+       usage("missing THRESHOLD: the arguments are DAY THRESHOLD")},
+
+      // The options of --watch and --check go with their own mode.
+      {"WatchOfAPipe",
+       {"--watch", "--log", "-", "30"},
+       log30,
+       "",
+       2,
+       usage("option --watch follows a file; a pipe on --log - is reported as it comes anyway")},
+      {"SilenceCommandWithoutWatch",
+       {"--on-silence", "true", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --on-silence goes with --watch")},
+      {"CriticalWithoutCheck",
+       {"--critical", "60", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --critical goes with --check")},
+      {"WatchAndCheck",
+       {"--watch", "--check", "261221", "30"},
+       log30,
+       "SILENCE UNKNOWN - options --watch and --check are given together; a run does one\n",
+       3,
+       usage("options --watch and --check are given together; a run does one")},
+      {"WatchWithAPage",
+       {"--watch", "--html", "page.html", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("options --html, --summary and --format go with neither --watch nor --check")},
+      {"CheckOfSeveralDays",
+       {"--check", "261221", "261222", "30"},
+       log30,
+       "SILENCE UNKNOWN - option --check checks one log: a DAY or a --log FILE\n",
+       3,
+       usage("option --check checks one log: a DAY or a --log FILE")},
+      {"WatchOfARange",
+       {"--watch", "--from", "261221", "--to", "261222", "30"},
+       log30,
+       "",
+       2,
+       usage("option --watch follows one log: a DAY or a --log FILE")},
+
       // --help and --version.
       {"Help", {"--help"}, log30, help_text(windows_program())},
       {"HelpBeforeOtherArguments", {"-h", "261221", "30"}, log30, help_text(windows_program())},
@@ -430,6 +656,16 @@ std::vector<ArgCase> cases() {
       // The report never feeds on itself, nor does the page replace it or the log.
       {"ReportIntoTheLogItReads",
        {"261221", "0"},
+       log30,
+       "",
+       2,
+       usage("standard output is the log being read (input file is output file); the report "
+             "would feed on itself"),
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kAppendToLog},
+      {"ReportIntoTheLastOfSeveralDays",
+       {"261220", "261221", "0"},
        log30,
        "",
        2,
@@ -539,8 +775,11 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("unknown option '--threshold'; the options are --log FILE, --gap, --html FILE, "
-             "--help, --version")},
+       usage("unknown option '--threshold'; the options are --log FILE, --from DAY, --to DAY, "
+             "--days-limit N, --gap, --summary, --format FORM, --csv-separator C, --per-unit, "
+             "--html FILE, "
+             "--watch, --on-silence CMD, --check, --critical SECONDS, --until-now, --help, "
+             "--version")},
       {"PageTwice",
        {"--html", "a.html", "--html", "b.html", "261221", "30"},
        log30,
@@ -598,12 +837,13 @@ std::vector<ArgCase> cases() {
        2,
        usage("missing THRESHOLD: the arguments are --log FILE THRESHOLD"),
        LogAt::kNamedFile},
-      {"ExtraArgument",
+      // Three arguments are two days and the threshold.
+      {"TwoDaysOneMissing",
        {"261221", "30", "40"},
        log30,
        "",
-       2,
-       usage("unexpected argument '40': the arguments are DAY THRESHOLD")},
+       1,
+       about("./Log/Log[30]/EQP_LOG30.log", kCannotOpen)},
       {"DayBesideTheLog",
        {"--log", "logs/old.log", "261221", "30"},
        log30,
@@ -636,14 +876,14 @@ std::vector<ArgCase> cases() {
        2,
        usage("THRESHOLD '30s' is refused: " + threshold_rule)},
       {"LongArgumentCutInTheMessage",
-       {"261221", "30", std::string(windows_program() ? 20000 : kLongestArgument, 'x')},
+       {"--log", "old.log", "30", std::string(windows_program() ? 20000 : kLongestArgument, 'x')},
        log30,
        "",
        2,
        usage("unexpected argument '" + std::string(60, 'x') +
-             "\u2026': the arguments are DAY THRESHOLD")},
+             "\u2026': the arguments are --log FILE THRESHOLD")},
       {"LongArgumentCutBetweenCharacters",
-       {"261221", "30",
+       {"--log", "old.log", "30",
         std::string(59, 'x') +
             [] {
               std::string many;
@@ -655,19 +895,202 @@ std::vector<ArgCase> cases() {
        "",
        2,
        usage("unexpected argument '" + std::string(59, 'x') +
-             "\u2026': the arguments are DAY THRESHOLD")},
+             "\u2026': the arguments are --log FILE THRESHOLD")},
       {"ArgumentShownInUtf8",
-       {"261221", "30", "\u03A9mega"},
+       {"--log", "old.log", "30", "\u03A9mega"},
        log30,
        "",
        2,
-       usage("unexpected argument '\u03A9mega': the arguments are DAY THRESHOLD")},
+       usage("unexpected argument '\u03A9mega': the arguments are --log FILE THRESHOLD")},
       {"ThresholdNoNumber",
        {"261221", "abc"},
        log30,
        "",
        2,
        usage("THRESHOLD 'abc' is refused: " + threshold_rule)},
+
+      // Several days: each line after its day, silences across midnight.
+      over_logs("SeveralDaysEachLineAfterItsDay", {"261221", "261222", "30"},
+                {{day_file("261221"), ev("10:00:00'000") + ev("10:01:00'001")},
+                 {day_file("261222"), ev("09:00:00'000") + ev("09:00:31'000")}},
+                "261221\t" + ev("10:01:00'001") + "261222\t" + ev("09:00:00'000") + "261222\t" +
+                    ev("09:00:31'000")),
+      over_logs("SilenceAcrossMidnightWithItsLength",
+                {"--gap", "--from", "261231", "--to", "270101", "60"},
+                {{day_file("261231"), ev("23:00:00'000") + ev("23:50:00'000")},
+                 {day_file("270101"), ev("00:20:00'000") + ev("00:20:30'000")}},
+                "261231\t+50m00.000s\t" + ev("23:50:00'000") + "270101\t+30m00.000s\t" +
+                    ev("00:20:00'000")),
+      over_logs(
+          "UnderTheThresholdAcrossMidnight", {"261221", "261222", "600"},
+          {{day_file("261221"), ev("23:59:00'000")}, {day_file("261222"), ev("00:01:00'000")}}, ""),
+      over_logs("StartEventAcrossMidnightLeftOut", {"261221", "261222", "30"},
+                {{day_file("261221"), ev("23:50:00'000")},
+                 {day_file("261222"), ev("00:20:00'000", "START") + ev("00:20:10'000")}},
+                ""),
+      // A note first keeps the day before's time, as any line without one does.
+      as_bytes(over_logs(
+          "LineWithoutATimeFirstKeepsTheDayBeforesTime",
+          {"--format", "jsonl", "261221", "261222", "600"},
+          {{day_file("261221"), ev("23:50:00'000")},
+           {day_file("261222"), "-- shift change --\n" + ev("00:20:00'000")}},
+          "{\"type\":\"silence\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"start\":"
+          "\"23:50:00'000\",\"end\":\"00:20:00'000\",\"gap_ms\":1800000,\"line_number\":2,"
+          "\"line\":\"EQP 00:20:00'000 MOTOR RUN OK\"}\n")),
+      over_logs("MidnightStampLastEndsTheChain", {"261221", "261222", "30"},
+                {{day_file("261221"), ev("23:00:00'000") + ev("00:00:00'000")},
+                 {day_file("261222"), ev("01:00:00'000")}},
+                ""),
+      over_logs("EmptyLogLetsTheSilenceRunOn",
+                {"--gap", "--from", "280228", "--to", "280301", "30"},
+                {{day_file("280228"), ev("23:59:00'000")},
+                 {day_file("280229"), ""},
+                 {day_file("280301"), ev("00:01:00'000")}},
+                "280301\t+24h02m00.000s\t" + ev("00:01:00'000")),
+      over_logs(
+          "MissingLogBreaksTheChain", {"--from", "261221", "--to", "261223", "30"},
+          {{day_file("261221"), ev("23:59:00'000")}, {day_file("261223"), ev("00:01:00'000")}}, "",
+          1, about("./Log/Log[261222]/EQP_LOG261222.log", kCannotOpen)),
+      over_logs(
+          "DaysApartAreNotJoined", {"261221", "261223", "30"},
+          {{day_file("261221"), ev("23:59:00'000")}, {day_file("261223"), ev("00:01:00'000")}}, ""),
+      over_logs("DaysReadInTheOrderGiven", {"261222", "261221", "30"},
+                {{day_file("261221"), ev("01:00:00'000") + ev("02:00:00'000")},
+                 {day_file("261222"), ev("03:00:00'000") + ev("04:00:00'000")}},
+                "261222\t" + ev("04:00:00'000") + "261221\t" + ev("02:00:00'000")),
+      over_logs("LogFilesNamedByTheirDays",
+                {"--log", "a/EQP_LOG261221.log", "--log=b/EQP_LOG261222.log", "30"},
+                {{"a/EQP_LOG261221.log", ev("23:50:00'000")},
+                 {"b/EQP_LOG261222.log", ev("00:20:00'000")}},
+                "261222\t" + ev("00:20:00'000")),
+      over_logs(
+          "LogFileGivenTwiceIsReadTwice",
+          {"--log", "old.log", "--log", "new.log", "--log", "old.log", "30"},
+          {{"old.log", ev("01:00:00'000") + ev("02:00:00'000")}, {"new.log", ev("01:00:00'000")}},
+          "old.log\t" + ev("02:00:00'000") + "old.log\t" + ev("02:00:00'000")),
+      over_logs("UnreadableDayNamedAndTheOthersReported", {"261221", "261222", "30"},
+                {{day_file("261222"), ev("01:00:00'000") + ev("02:00:00'000")}},
+                "261222\t" + ev("02:00:00'000"), 1,
+                about("./Log/Log[261221]/EQP_LOG261221.log", kCannotOpen)),
+
+      // --format: records.
+      as_bytes(over_logs(
+          "CsvWithHeaderBomAndCrLf", {"--format", "csv", "261221", "30"},
+          {{day_file("261221"), "EQP 10:00:00'000 A B C\r\nEQP 10:01:00'000 =1+2,\"x\" B C\r\n"}},
+          "\xEF\xBB\xBF"
+          "day,date,start,end,gap_ms,line_number,line\r\n"
+          "261221,2026-12-21,10:00:00'000,10:01:00'000,60000,2,\"EQP 10:01:00'000 =1+2,\"\"x\"\" B "
+          "C\"\r\n")),
+      as_bytes(over_logs("CsvWithSemicolonsAndAFormulaGuard",
+                         {"--format=csv", "--csv-separator", ";", "--log", "=x.log", "30"},
+                         {{"=x.log", ev("10:00:00'000") + ev("10:01:00'000")}},
+                         "\xEF\xBB\xBF"
+                         "day;date;start;end;gap_ms;line_number;line\r\n"
+                         "'=x.log;;10:00:00'000;10:01:00'000;60000;2;" +
+                             ev("10:01:00'000").substr(0, ev("10:01:00'000").size() - 1) + "\r\n")),
+      as_bytes(
+          over_logs("JsonLinesAcrossMidnight", {"--format", "jsonl", "261221", "261222", "30"},
+                    {{day_file("261221"), ev("23:50:00'000")},
+                     {day_file("261222"),
+                      "EQP 00:20:00'000 \x93"
+                      "caf\xE9\x94 \x81\t B C\n"}},
+                    "{\"type\":\"silence\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"start\":"
+                    "\"23:50:00'000\","
+                    "\"end\":\"00:20:00'000\",\"gap_ms\":1800000,\"line_number\":1,\"line\":\"EQP "
+                    "00:20:00'000 \u201Ccaf\u00E9\u201D \\u0081\\t B C\"}\n")),
+      over_logs("RecordsNameTheMissingLog", {"--format", "jsonl", "261221", "30"}, {}, "", 1,
+                about("./Log/Log[261221]/EQP_LOG261221.log", kCannotOpen)),
+
+      // --per-unit with records, the summary and several days.
+      as_bytes(over_logs(
+          "PerUnitJsonLinesWithTheUnitAndTheOngoing",
+          {"--per-unit", "--format", "jsonl", "261221", "30"}, {{day_file("261221"), pump_fan_log}},
+          "{\"type\":\"silence\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"start\":"
+          "\"10:00:00'000\",\"end\":\"10:00:50'000\",\"gap_ms\":50000,\"line_number\":3,\"line\":"
+          "\"EQP 10:00:50'000 PUMP RUN OK\",\"unit\":\"PUMP\",\"ongoing\":false}\n"
+          "{\"type\":\"silence\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"start\":"
+          "\"10:00:10'000\",\"end\":null,\"gap_ms\":50000,\"line_number\":null,\"line\":null,"
+          "\"unit\":\"FAN\",\"ongoing\":true}\n")),
+      as_bytes(over_logs(
+          "PerUnitCsvWithTheUnitAndTheOngoing", {"--per-unit", "--format", "csv", "261221", "30"},
+          {{day_file("261221"), pump_fan_log}},
+          "\xEF\xBB\xBF"
+          "day,date,start,end,gap_ms,line_number,line,unit,ongoing\r\n"
+          "261221,2026-12-21,10:00:00'000,10:00:50'000,50000,3,EQP 10:00:50'000 PUMP RUN OK,PUMP,"
+          "false\r\n"
+          "261221,2026-12-21,10:00:10'000,,50000,,,FAN,true\r\n")),
+      over_logs(
+          "PerUnitSummaryARowPerUnitThenTheDay", {"--per-unit", "--summary", "261221", "30"},
+          {{day_file("261221"), pump_fan_log}},
+          "date            lines  silences    silent_ms  longest_ms longest_start longest_end   "
+          "first         last           silent  day\n"
+          "2026-12-21          2         1        50000       50000 10:00:00'000  10:00:50'000  "
+          "10:00:00'000  10:00:50'000    0.06%  261221 unit PUMP\n"
+          "2026-12-21          1         1        50000       50000 10:00:10'000  10:01:00'000  "
+          "10:00:10'000  10:00:10'000    0.06%  261221 unit FAN (silent to the end)\n"
+          "2026-12-21          1         0            0           0 -             -             "
+          "10:01:00'000  10:01:00'000    0.00%  261221 unit (none)\n"
+          "2026-12-21          4         1        50000       50000 10:00:00'000  10:00:50'000  "
+          "10:00:00'000  10:01:00'000    0.06%  261221\n"
+          "-                   4         1        50000       50000 10:00:00'000  10:00:50'000  "
+          "10:00:00'000  10:01:00'000    0.06%  total\n"),
+      // Each log's units on their own: nothing is carried across midnight.
+      over_logs(
+          "PerUnitOverSeveralDaysNamesTheLog", {"--per-unit", "261221", "261222", "30"},
+          {{day_file("261221"), unit_ev("23:59:00'000", "PUMP") + unit_ev("23:59:50'000", "FAN")},
+           {day_file("261222"), unit_ev("00:00:10'000", "PUMP") + unit_ev("00:00:50'000", "PUMP")}},
+          "261222\t" + unit_ev("00:00:50'000", "PUMP"), 0,
+          "gap_report: ./Log/Log[261221]/EQP_LOG261221.log: unit PUMP silent since "
+          "23:59:00'000, +50.000s to the end of the log\n"),
+
+      // --summary.
+      over_logs("SummaryTable", {"--summary", "261221", "261222", "30"},
+                {{day_file("261221"), ev("06:00:00'000") + "note\n" + ev("12:00:00'000")},
+                 {day_file("261222"), ""}},
+                "date            lines  silences    silent_ms  longest_ms longest_start "
+                "longest_end   first         last           silent  day\n"
+                "2026-12-21          3         1     21600000    21600000 06:00:00'000  "
+                "12:00:00'000  06:00:00'000  12:00:00'000   25.00%  261221\n"
+                "2026-12-22          0         0            0           0 -             -     "
+                "        -             -               0.00%  261222\n"
+                "-                   3         1     21600000    21600000 06:00:00'000  "
+                "12:00:00'000  06:00:00'000  12:00:00'000   12.50%  total\n"),
+      as_bytes(over_logs(
+          "SummaryRecords", {"--summary", "--format", "jsonl", "261221", "261222", "30"},
+          {{day_file("261221"), ev("23:00:00'000")}, {day_file("261222"), ev("01:00:00'000")}},
+          "{\"type\":\"summary\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"lines\":1,"
+          "\"silences\":0,\"silent_ms\":0,\"longest_ms\":0,\"longest_start\":null,"
+          "\"longest_end\":null,\"first\":\"23:00:00'000\",\"last\":\"23:00:00'000\","
+          "\"silent_share\":0.000000}\n"
+          "{\"type\":\"summary\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"lines\":1,"
+          "\"silences\":1,\"silent_ms\":7200000,\"longest_ms\":7200000,"
+          "\"longest_start\":\"23:00:00'000\",\"longest_end\":\"01:00:00'000\","
+          "\"first\":\"01:00:00'000\",\"last\":\"01:00:00'000\",\"silent_share\":0.083333}\n"
+          "{\"type\":\"total\",\"day\":null,\"date\":null,\"lines\":2,\"silences\":1,"
+          "\"silent_ms\":7200000,\"longest_ms\":7200000,\"longest_start\":\"23:00:00'000\","
+          "\"longest_end\":\"01:00:00'000\",\"first\":\"23:00:00'000\","
+          "\"last\":\"01:00:00'000\",\"silent_share\":0.041667}\n")),
+
+      // The ranges that are refused.
+      {"RangeBackwards",
+       {"--from", "261222", "--to", "261221", "30"},
+       log30,
+       "",
+       2,
+       usage("option --from '261222' comes after --to '261221'; the range goes forward")},
+      {"RangeFromADayThatDoesNotExist",
+       {"--from", "261232", "--to", "270101", "30"},
+       log30,
+       "",
+       2,
+       usage("option --from '261232' is refused: a date yymmdd that exists, in 2000 to 2099")},
+      {"RangeOfMoreThan366Days",
+       {"--from", "260101", "--to", "270102", "30"},
+       log30,
+       "",
+       2,
+       usage("the range 260101 to 270102 holds 367 days; at most 366 are read unless "
+             "--days-limit raises it")},
   };
 }
 
@@ -724,12 +1147,6 @@ class PipeWriter {
   std::string error_;
 };
 
-struct Outcome {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
-
 /// The names a folder holds (UTF-8), not those in the folders below it.
 std::set<std::string> names_in(const fs::path& folder) {
   std::set<std::string> names;
@@ -741,34 +1158,6 @@ std::set<std::string> names_in(const fs::path& folder) {
 std::string read_file_if_any(const fs::path& path) {
   return fs::exists(path) ? read_file(path) : "";
 }
-
-/// Sets an environment variable for as long as it lives, or leaves it as it
-/// is when `value` is empty; then puts back what was there before.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (value.empty()) return;
-    const char* before = std::getenv(name);
-    if (before != nullptr) before_ = before;
-    setenv(name, value.c_str(), 1);
-    changed_ = true;
-  }
-  ~ScopedEnvironment() {
-    if (!changed_) return;
-    if (before_) {
-      setenv(name_, before_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> before_;
-  bool changed_ = false;
-};
 
 class ArgumentModeRun : public ::testing::TestWithParam<ArgCase> {};
 
@@ -815,6 +1204,8 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
       fs::create_symlink("/proc/self/mem", named);
       break;
   }
+  for (const auto& [path, log] : c.more_logs)
+    write_file(work / path, log);
   // The program must not wait for standard input unless it reads the log from it.
   if (c.at != LogAt::kStandardInput && c.at != LogAt::kPipe) write_file(input, "261221 30\n");
 
@@ -868,7 +1259,7 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
     run.out = read_file(out_path);
   run.err = read_file(root.path() / "stderr");
   EXPECT_EQ(describe_end(run.status), "exit status " + std::to_string(c.status));
-  EXPECT_PRED_FORMAT2(same_bytes, as_written(c.out), run.out);
+  EXPECT_PRED_FORMAT2(same_bytes, c.binary_out ? c.out : as_written(c.out), run.out);
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.err), run.err);
   // No file is destroyed: not the log, nor any that was there before.
   if (c.at == LogAt::kDayPath || c.at == LogAt::kNamedFile || c.at == LogAt::kStandardInput) {

@@ -10,40 +10,10 @@
 
 namespace {
 
-TEST(LogReader, ParsesLongLinesAsWholeOnes) {
-  const std::string lines[] = {
-      "EQP 10:20:30'045 MOTOR RUN OK seq=123\n",
-      "   EQP\t 4294967297:+20:-30'00000000000000045 MOTORCYCLE RUNNINGFAST OKAY\r\n",
-      "EQP 10:20:30'045MOTOR START\n",
-      "X 1:2\n",
-      std::string(3000, ' ') + "W " + std::string(500, '0') + "7:1:2'3 a b c\n",
-  };
-  const std::string earlier = "OLD 01:02:03'004 A B C\n";
-  for (const std::string& line : lines) {
-    SCOPED_TRACE(line.substr(0, 60));
-    LogEntry whole = earlier_entry();
-    const bool held_time = parse_piece(line, &whole);
-    for (size_t buffer_size : {2, 3, 5, 8, 13, 4096}) {
-      MemorySource source(earlier + line + "next 1:1:1'1 x\n");
-      LogReader reader(&source, buffer_size);
-      Piece piece;
-      CarriedEntry streamed;
-      ASSERT_TRUE(read_piece(&reader, &piece));
-      parse_piece(&reader, &piece, &streamed);
-      ASSERT_TRUE(read_piece(&reader, &piece));
-      EXPECT_EQ(parse_piece(&reader, &piece, &streamed), held_time) << "buffer " << buffer_size;
-      EXPECT_EQ(fields(streamed.get()), fields(whole)) << "buffer " << buffer_size;
-      EXPECT_EQ(piece.offset, earlier.size());
-      EXPECT_EQ(piece.size, line.size());
-      ASSERT_TRUE(read_piece(&reader, &piece));
-      EXPECT_EQ(piece.offset, earlier.size() + line.size()) << "buffer " << buffer_size;
-    }
-  }
-}
-
 TEST(CarriedEntry, HoldsWhatTheLinesLeftInTheEntry) {
-  // A line of the usual shape leaves its words to be cut out later: the lines
-  // after it, of whatever shape, must find them as if they had been.
+  // A line of the usual shape sets its fields by the fast path: the lines
+  // after it, of whatever shape, must find them as the general grammar would
+  // have left them.
   const std::string usual = "EQP 10:20:30'045 MOTOR RUN OK seq=1\n";
   const std::string sequences[] = {
       usual,
@@ -77,13 +47,13 @@ TEST(CarriedEntry, HoldsWhatTheLinesLeftInTheEntry) {
         parse_piece(line, &expected);
       while (read_piece(&reader, &piece))
         parse_piece(&reader, &piece, &carried);
-      EXPECT_EQ(compute_stamp(carried), compute_stamp(expected));
+      EXPECT_EQ(carried.stamp_ms(), stamp_of(expected));
       EXPECT_EQ(fields(carried.get()), fields(expected));
     }
   }
 }
 
-TEST(CarriedEntry, ComparesTailWord2AsTheEntryHoldsIt) {
+TEST(CarriedEntry, ComparesEventWordAsTheEntryHoldsIt) {
   const char* const lines[] = {
       "EQP 10:20:30'045 MOTOR START OK\n",  "EQP 10:20:30'045 MOTOR STARTED OK\n",
       "EQP 10:20:30'045 MOTOR Start OK\n",  "EQP 10:20:30'045 MOTOR STAR OK\n",
@@ -102,13 +72,42 @@ TEST(CarriedEntry, ComparesTailWord2AsTheEntryHoldsIt) {
       parse_piece(&reader, &piece, &carried);
     LogEntry expected = earlier_entry();
     parse_piece(line, &expected);
-    // Asked before anything cuts the words out, then after.
-    for (const char* word : words)
-      EXPECT_EQ(carried.tail_word_2_is(word), expected.tail_word_2 == word) << word;
-    EXPECT_EQ(carried.get().tail_word_2.view(), expected.tail_word_2.view());
-    for (const char* word : words)
-      EXPECT_EQ(carried.tail_word_2_is(word), expected.tail_word_2 == word) << word;
+    // The word is cut as the general grammar cuts it, and compares as its bytes do.
+    EXPECT_EQ(carried.get().event_word.view(), expected.event_word.view());
+    for (const char* word : words) {
+      EXPECT_EQ(carried.get().event_word == word, carried.get().event_word.view() == word) << word;
+    }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CarriedEntry, StartsFromATimeCarriedAcrossMidnight) {
+  // The day before ended at 23:50:12'345: 24 hours earlier in this day's terms.
+  const int32_t carried = (23 * 3600 + 50 * 60 + 12) * 1000 + 345 - 24 * 3600 * 1000;
+  const std::pair<std::string, int32_t> cases[] = {
+      {"a note without a time\n", carried},
+      {"EQP 00:20\n", (20 * 60 + 12) * 1000 + 345},  // seconds and milliseconds kept
+      {"EQP 00:20:30'000 A B C\n", (20 * 60 + 30) * 1000},
+  };
+  for (const auto& [line, stamp_ms] : cases) {
+    SCOPED_TRACE(line);
+    MemorySource source(line);
+    LogReader reader(&source);
+    Piece piece;
+    CarriedEntry entry;
+    entry.start_from(carried);
+    EXPECT_EQ(entry.stamp_ms(), carried);
+    EXPECT_FALSE(entry.held_time());
+    ASSERT_TRUE(read_piece(&reader, &piece));
+    parse_piece(&reader, &piece, &entry);
+    EXPECT_EQ(entry.stamp_ms(), stamp_ms);
+  }
+  CarriedEntry later;
+  later.start_from(90000000);  // a stamp past the day, 25:00:00'000
+  EXPECT_EQ(later.stamp_ms(), 90000000);
 }
 
 }  // namespace

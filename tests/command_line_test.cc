@@ -20,6 +20,7 @@ struct Accepted {
   float threshold_seconds = 0;
   bool show_gap = false;
   std::optional<std::string> html_path = std::nullopt;
+  bool per_unit = false;
 };
 
 struct ParseCase {
@@ -33,7 +34,11 @@ struct ParseCase {
 TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
-  const std::string options = "--log FILE, --gap, --html FILE, --help, --version";
+  const std::string options =
+      "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --format FORM, "
+      "--csv-separator C, --per-unit, --html FILE, --watch, --on-silence CMD, --check, --critical "
+      "SECONDS, "
+      "--until-now, --help, --version";
   const ParseCase cases[] = {
       // Accepted lines.
       {"day and threshold", {"261221", "30"}, false, Accepted{Action::kReport, "261221", {}, 30}},
@@ -77,6 +82,10 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        {"--log", "a.log", "--html=out/a b.html", "--gap", "30"},
        false,
        Accepted{Action::kReport, "", "a.log", 30, true, "out/a b.html"}},
+      {"--per-unit with --gap and --html",
+       {"--per-unit", "--log", "a.log", "--gap", "--html", "a.html", "30"},
+       false,
+       Accepted{Action::kReport, "", "a.log", 30, true, "a.html", true}},
       {"--log takes the next argument whatever it is",
        {"--log", "--gap", "5"},
        false,
@@ -146,11 +155,6 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        false,
        std::nullopt,
        "option --html is given twice; one page is written"},
-      {"--log twice",
-       {"--log", "a", "--log", "b", "30"},
-       false,
-       std::nullopt,
-       "option --log is given twice; one log is read"},
       {"only options",
        {"--gap"},
        false,
@@ -166,11 +170,6 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        false,
        std::nullopt,
        "missing THRESHOLD: the arguments are --log FILE THRESHOLD"},
-      {"one argument too many",
-       {"261221", "30", "40"},
-       false,
-       std::nullopt,
-       "unexpected argument '40': the arguments are DAY THRESHOLD"},
       {"a day beside --log",
        {"--log", "x.log", "261221", "30"},
        false,
@@ -252,25 +251,33 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
     const Accepted& want = *c.accepted;
     EXPECT_EQ(line.action, want.action);
     if (want.action != Action::kReport) continue;
-    EXPECT_EQ(line.day_code, want.day_code);
-    EXPECT_EQ(line.log_path, want.log_path);
+    ASSERT_EQ(line.logs.size(), 1u);
+    if (want.log_path) {
+      EXPECT_EQ(line.logs[0].path, *want.log_path);
+    } else {
+      EXPECT_EQ(line.logs[0].day_code, want.day_code);
+      EXPECT_EQ(line.logs[0].path,
+                "./Log/Log[" + want.day_code + "]/EQP_LOG" + want.day_code + ".log");
+    }
     EXPECT_EQ(line.threshold_seconds, want.threshold_seconds);
     EXPECT_EQ(std::signbit(line.threshold_seconds), std::signbit(want.threshold_seconds));
     EXPECT_EQ(line.show_gap, want.show_gap);
     EXPECT_EQ(line.html_path, want.html_path);
+    EXPECT_EQ(line.per_unit, want.per_unit);
   }
 }
 
 TEST(ParseCommandLine, ForgetsWhatAnEarlierLineSet) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(
-      parse_command_line({"--gap", "--log", "a", "--html", "a.html", "1"}, false, &line, &error));
+  ASSERT_TRUE(parse_command_line({"--gap", "--per-unit", "--log", "a", "--html", "a.html", "1"},
+                                 false, &line, &error));
   ASSERT_TRUE(parse_command_line({"261221", "2"}, false, &line, &error));
   EXPECT_FALSE(line.show_gap);
-  EXPECT_FALSE(line.log_path);
+  EXPECT_FALSE(line.per_unit);
   EXPECT_FALSE(line.html_path);
-  EXPECT_EQ(line.day_code, "261221");
+  ASSERT_EQ(line.logs.size(), 1u);
+  EXPECT_EQ(line.logs[0].day_code, "261221");
 }
 
 TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
@@ -279,11 +286,12 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
        {"usage: gap_report [OPTIONS] DAY THRESHOLD\n",
         "       gap_report [OPTIONS] --log FILE THRESHOLD\n", "  --log FILE      read FILE",
         "  --gap           write in front of each reported line the silence",
+        "  --per-unit      measure each unit of the equipment (the first word",
         "  -h, --help      write this help and end\n",
         "  --version       write the version and the byte kernel the scan\n"
         "                  uses, and end\n",
         "environment:\n  GAP_REPORT_KERNEL scan with this byte kernel",
-        "  0  the whole log was read", "  1  the log could not be opened or read",
+        "  0  the whole log was read", "  1  a log could not be opened or read",
         "  2  the command line was refused\n"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << "\nin\n" << help;
   }
@@ -304,6 +312,150 @@ TEST(VersionText, IsTheNameTheBuildsVersionAndTheKernel) {
 TEST(UsageErrorText, IsOneLineWithThePointerToTheHelp) {
   EXPECT_EQ(usage_error_text("missing THRESHOLD"),
             "gap_report: missing THRESHOLD (see gap_report --help)\n");
+}
+
+}  // namespace
+
+namespace {
+
+struct ManyDaysCase {
+  const char* name;
+  std::vector<std::string> args;
+  /// Each log's path and day, in order; empty when the line is refused.
+  std::vector<std::pair<std::string, std::string>> logs;
+  std::string error = "";
+};
+
+std::pair<std::string, std::string> day(const std::string& code) {
+  return {"./Log/Log[" + code + "]/EQP_LOG" + code + ".log", code};
+}
+
+TEST(ParseCommandLine, NamesSeveralLogsInTheOrderGiven) {
+  const ManyDaysCase cases[] = {
+      {"days named", {"261222", "261221", "x", "30"}, {day("261222"), day("261221"), day("x")}},
+      {"a range across a month's end",
+       {"--from", "261130", "--to=261202", "30"},
+       {day("261130"), day("261201"), day("261202")}},
+      {"a range of one day", {"--from", "261221", "--to", "261221", "30"}, {day("261221")}},
+      {"a leap day",
+       {"--from", "280228", "--to", "280301", "5"},
+       {day("280228"), day("280229"), day("280301")}},
+      {"a range across the year's end",
+       {"--to", "270101", "--from", "261231", "5"},
+       {day("261231"), day("270101")}},
+      {"--log twice reads it twice, each with the day of its name",
+       {"--log", "a/EQP_LOG261221.log", "--log", "old.log", "--log", "a/EQP_LOG261221.log", "1"},
+       {{"a/EQP_LOG261221.log", "261221"}, {"old.log", ""}, {"a/EQP_LOG261221.log", "261221"}}},
+      {"a name of no date has no day",
+       {"--log", "EQP_LOG261232.log", "1"},
+       {{"EQP_LOG261232.log", ""}}},
+      {"--from after --to",
+       {"--from", "261222", "--to", "261221", "30"},
+       {},
+       "option --from '261222' comes after --to '261221'; the range goes forward"},
+      {"a date that does not exist",
+       {"--from", "261232", "--to", "270101", "30"},
+       {},
+       "option --from '261232' is refused: a date yymmdd that exists, in 2000 to 2099"},
+      {"no leap day in 2100's stead",
+       {"--from", "270229", "--to", "270301", "30"},
+       {},
+       "option --from '270229' is refused: a date yymmdd that exists, in 2000 to 2099"},
+      {"a day code that is no date",
+       {"--from", "x", "--to", "261221", "30"},
+       {},
+       "option --from 'x' is refused: a date yymmdd that exists, in 2000 to 2099"},
+      {"--from alone",
+       {"--from", "261221", "30"},
+       {},
+       "option --from needs --to: the range is --from DAY --to DAY"},
+      {"a day beside the range",
+       {"--from", "261221", "--to", "261222", "261223", "30"},
+       {},
+       "unexpected argument '30': the arguments are --from DAY --to DAY THRESHOLD"},
+      {"a range and --log",
+       {"--from", "261221", "--to", "261222", "--log", "x", "30"},
+       {},
+       "options --from and --to name days, --log files: one of them names the logs"},
+      {"367 days",
+       {"--from", "250101", "--to", "260102", "30"},
+       {},
+       "the range 250101 to 260102 holds 367 days; at most 366 are read unless --days-limit "
+       "raises it"},
+      {"standard input twice",
+       {"--log", "-", "--log=-", "30"},
+       {},
+       "option --log - is given twice; standard input is read once"},
+      {"a bad days limit",
+       {"--days-limit", "0", "261221", "30"},
+       {},
+       "option --days-limit '0' is refused: a whole number of days, 1 to 36525"},
+  };
+  for (const ManyDaysCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandLine line;
+    std::string error;
+    const bool accepted = parse_command_line(c.args, false, &line, &error);
+    ASSERT_EQ(accepted, !c.logs.empty()) << error;
+    if (!accepted) {
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    ASSERT_EQ(line.logs.size(), c.logs.size());
+    for (size_t i = 0; i < c.logs.size(); ++i) {
+      EXPECT_EQ(line.logs[i].path, c.logs[i].first);
+      EXPECT_EQ(line.logs[i].day_code, c.logs[i].second);
+      EXPECT_EQ(line.logs[i].date.has_value(),
+                !c.logs[i].second.empty() && c.logs[i].second != "x");
+    }
+  }
+}
+
+TEST(ParseCommandLine, DaysLimitLetsALongerRangeThrough) {
+  CommandLine line;
+  std::string error;
+  // 2024 is a leap year.
+  ASSERT_TRUE(parse_command_line(
+      {"--days-limit", "731", "--from", "240101", "--to", "251231", "30"}, false, &line, &error))
+      << error;
+  EXPECT_EQ(line.logs.size(), 731u);
+  EXPECT_EQ(line.logs.back().day_code, "251231");
+  EXPECT_FALSE(parse_command_line(
+      {"--days-limit", "730", "--from", "240101", "--to", "251231", "30"}, false, &line, &error));
+}
+
+TEST(ParseCommandLine, TakesTheFormatsAndRefusesWhatDoesNotGoWithThem) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(parse_command_line(
+      {"--format", "csv", "--csv-separator", ";", "--summary", "261221", "261222", "30"}, false,
+      &line, &error))
+      << error;
+  EXPECT_EQ(line.format, OutputFormat::kCsv);
+  EXPECT_EQ(line.csv_separator, ';');
+  EXPECT_TRUE(line.summary);
+  EXPECT_TRUE(line.several_logs());
+  ASSERT_TRUE(parse_command_line({"--format=jsonl", "261221", "30"}, false, &line, &error));
+  EXPECT_EQ(line.format, OutputFormat::kJsonLines);
+  EXPECT_FALSE(line.several_logs());
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--format", "xml", "261221", "30"}, "option --format 'xml' is refused: text, csv or jsonl"},
+      {{"--format", "csv", "--csv-separator", "\"", "261221", "30"},
+       "option --csv-separator '\"' is refused: one of , ; | or a tab"},
+      {{"--format", "csv", "--csv-separator", ";;", "261221", "30"},
+       "option --csv-separator ';;' is refused: one of , ; | or a tab"},
+      {{"--csv-separator", ";", "261221", "30"}, "option --csv-separator is for --format csv"},
+      {{"--gap", "--format", "jsonl", "261221", "30"},
+       "option --gap is for --format text; csv and jsonl hold the silence as gap_ms"},
+      {{"--gap", "--summary", "261221", "30"},
+       "options --gap and --summary do not go together: the summary writes no line"},
+  };
+  for (const auto& [args, message] : refused) {
+    SCOPED_TRACE(message);
+    EXPECT_FALSE(parse_command_line(args, false, &line, &error));
+    EXPECT_EQ(error, message);
+  }
 }
 
 }  // namespace

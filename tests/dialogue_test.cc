@@ -76,7 +76,9 @@ TEST(AskDayCode, LeavesTheNextAnswerPending) {
 }
 
 TEST(IsAcceptableDayCode, JudgesLengthAndSeparators) {
-  EXPECT_TRUE(is_acceptable_day_code(""));
+  EXPECT_FALSE(is_acceptable_day_code(""));
+  EXPECT_FALSE(is_acceptable_day_code("26 21"));
+  EXPECT_FALSE(is_acceptable_day_code("2612\t1"));
   EXPECT_TRUE(is_acceptable_day_code("261221"));
   EXPECT_TRUE(is_acceptable_day_code("[x]*?"));
   EXPECT_FALSE(is_acceptable_day_code("2612211"));

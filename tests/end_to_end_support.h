@@ -1,8 +1,9 @@
 // Copyright 2026 The gap_report authors.
 //
 // What the end-to-end tables share: the messages the program says, the log
-// lines they are made of, how the program's bytes reach its streams, and a
-// comparison that shows where two outputs part.
+// lines they are made of, where a run's output goes and what it ended with,
+// how the program's bytes reach its streams, and a comparison that shows
+// where two outputs part.
 //
 //   GAP_REPORT_CRLF=1      standard output and error are text mode (the Windows
 //                          build): each LF the program writes comes out as CR LF
@@ -10,8 +11,10 @@
 #ifndef GAP_REPORT_TESTS_END_TO_END_SUPPORT_H_
 #define GAP_REPORT_TESTS_END_TO_END_SUPPORT_H_
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,55 @@ constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 constexpr char kCannotWritePage[] = "Can not write the page !!\n";
+
+/// How long a run of the program may take before it counts as hung.
+constexpr auto kRunLimit = std::chrono::seconds(60);
+
+/// Where the program's standard output goes.
+enum class Output {
+  kFile,         ///< standard output is a file, read back afterwards
+  kFull,         ///< standard output is /dev/full: every write fails, as on a full disk
+  kClosed,       ///< standard output is closed
+  kWorkFile,     ///< standard output is out.txt in the working folder (> out.txt)
+  kAppendWork,   ///< standard output is appended to out.txt there (>> out.txt)
+  kAppendToLog,  ///< standard output is appended to the log's own file (>> the log)
+};
+
+/// How a run ended, and what it wrote.
+struct Outcome {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+/// Sets an environment variable for the programs started while it lives, or
+/// leaves it as it is when `value` is empty; then puts back what was there
+/// before.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (value.empty()) return;
+    const char* before = std::getenv(name);
+    if (before != nullptr) before_ = before;
+    setenv(name, value.c_str(), 1);
+    changed_ = true;
+  }
+  ~ScopedEnvironment() {
+    if (!changed_) return;
+    if (before_) {
+      setenv(name_, before_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> before_;
+  bool changed_ = false;
+};
 
 /// The program's standard streams are text mode (the Windows build).
 inline bool text_mode_streams() {
@@ -81,6 +133,12 @@ inline ::testing::AssertionResult same_bytes(const char* expected_expr, const ch
 /// An event line stamped `time`, with `what` as the second word after the time.
 inline std::string ev(const std::string& time, const std::string& what = "RUN") {
   return "EQP " + time + " MOTOR " + what + " OK\n";
+}
+
+/// A line of unit `unit` stamped `time`, with `what` as its event.
+inline std::string unit_ev(const std::string& time, const std::string& unit,
+                           const std::string& what = "RUN") {
+  return "EQP " + time + " " + unit + " " + what + " OK\n";
 }
 
 /// `size` letters that do not repeat with any power-of-two period, so a

@@ -45,8 +45,6 @@ constexpr char kThresholdPrompt[] = "Please input the threshold !! [sec] : ";
 constexpr char kThresholdError[] = "Format Error !\n Please Input again ! [sec] : ";
 constexpr char kPosixPause[] = "Press any key to continue . . . \n";
 
-constexpr auto kRunLimit = std::chrono::seconds(60);
-
 std::string pause_text() {
   const char* text = std::getenv("GAP_REPORT_PAUSE_TEXT");
   return text != nullptr ? text : kPosixPause;
@@ -62,13 +60,6 @@ enum class LogKind {
   kSocket,      ///< a listening local socket
 };
 
-enum class Output {
-  kFile,         ///< standard output is a file, read back afterwards
-  kFull,         ///< standard output is /dev/full: every write fails, as on a full disk
-  kClosed,       ///< standard output is closed
-  kAppendToLog,  ///< standard output is appended to the log itself (>> the log)
-};
-
 struct Case {
   const char* name;
   std::string input;  ///< the operator's answers
@@ -80,7 +71,15 @@ struct Case {
   /// Needs something only the POSIX build does.
   bool posix_only = false;
   Output output = Output::kFile;
+  /// GAP_REPORT_KERNEL for the run; unset when empty.
+  std::string kernel = "";
 };
+
+/// `c`, run with GAP_REPORT_KERNEL set to `kernel`.
+Case with_kernel(const char* kernel, Case c) {
+  c.kernel = kernel;
+  return c;
+}
 
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
@@ -237,6 +236,13 @@ std::vector<Case> cases() {
        PT + ev("10:01:00'000") + "EQP 10:03:00'000 MO"},
       {"LastLineWithoutLineFeed", "261221 30\n",
        ev("10:00:00'000") + "EQP 10:01:00'000 MOTOR RUN OK", PT + "EQP 10:01:00'000 MOTOR RUN OK"},
+
+      // A GAP_REPORT_KERNEL that names no kernel is said on standard error;
+      // the dialogue goes on with the fastest kernel.
+      with_kernel("mmx", {"UnknownKernelIsSaidAndTheDialogueGoesOn", "261221 30\n", log30,
+                          PT + report30, "261221", LogKind::kFile,
+                          "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 "
+                          "swar)\n"}),
   };
 }
 
@@ -244,23 +250,21 @@ fs::path log_path(const fs::path& work_dir, const std::string& day) {
   return work_dir / "Log" / ("Log[" + day + "]") / ("EQP_LOG" + day + ".log");
 }
 
-struct Outcome {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
-
 /// Runs the program in `root`/work on `input` and waits for it; `log` is
 /// where Output::kAppendToLog appends standard output.
 Outcome run_in(const fs::path& root, const std::string& input, Output output = Output::kFile,
-               const fs::path& log = fs::path()) {
+               const fs::path& log = fs::path(), const std::string& kernel = "") {
   write_file(root / "stdin", input);
   fs::path out_path = root / "stdout";
   if (output == Output::kFull) out_path = "/dev/full";
   if (output == Output::kClosed) out_path.clear();
   if (output == Output::kAppendToLog) out_path = log;
-  pid_t pid = start_program(program_command(), root / "work", root / "stdin", out_path,
-                            root / "stderr", output == Output::kAppendToLog);
+  pid_t pid;
+  {
+    ScopedEnvironment forced("GAP_REPORT_KERNEL", kernel);
+    pid = start_program(program_command(), root / "work", root / "stdin", out_path, root / "stderr",
+                        output == Output::kAppendToLog);
+  }
   Outcome outcome;
   outcome.status = wait_for_exit(pid, kRunLimit);
   if (output == Output::kFile) outcome.out = read_file(root / "stdout");
@@ -322,7 +326,7 @@ TEST_P(GapReportRun, WritesExactlyTheExpectedBytes) {
       break;
   }
 
-  Outcome run = run_in(root.path(), c.input, c.output, log);
+  Outcome run = run_in(root.path(), c.input, c.output, log, c.kernel);
   if (socket_fd >= 0) close(socket_fd);
   EXPECT_EQ(describe_end(run.status), "exit status 0");
   // The pause is only written after a report that reached standard output.

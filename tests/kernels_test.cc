@@ -16,7 +16,6 @@
 
 #include "byte_class.h"
 #include "carried_entry.h"
-#include "gap_report.h"
 #include "log_reader.h"
 #include "log_test_helpers.h"
 #include "memory_source.h"
@@ -27,15 +26,6 @@ namespace {
 using kernels::ByteMasks;
 using kernels::Kernel;
 using kernels::TimeOfDay;
-
-/// The kernels this processor can run.
-std::vector<const Kernel*> supported_kernels() {
-  std::vector<const Kernel*> supported;
-  for (const Kernel* kernel : kernels::all_kernels()) {
-    if (kernels::is_supported(*kernel)) supported.push_back(kernel);
-  }
-  return supported;
-}
 
 /// The plainest kernel, which needs nothing.
 const Kernel& plain_kernel() {
@@ -88,14 +78,15 @@ TEST(KernelChoice, WithoutANameTheFastestSupportedOne) {
   EXPECT_EQ(kernels::choose_kernel("", &error), supported_kernels().front());
 }
 
-TEST(KernelChoice, TheActiveKernelIsTheOneTheEnvironmentNames) {
-  // The suites run once with the choice left to the processor and once with
-  // GAP_REPORT_KERNEL set: this says which one ran.
-  const char* forced = std::getenv("GAP_REPORT_KERNEL");
-  std::string error;
-  EXPECT_EQ(&kernels::active_kernel(), kernels::choose_kernel(forced ? forced : "", &error));
-  EXPECT_STREQ(kernels::active_kernel_name(), kernels::active_kernel().name);
-  std::printf("active kernel: %s\n", kernels::active_kernel_name());
+TEST(KernelChoice, ScansUseTheKernelChosenLast) {
+  // The fastest until one is chosen (the tests' main() chooses none).
+  EXPECT_EQ(&kernels::active_kernel(), supported_kernels().front());
+  for (const Kernel* kernel : supported_kernels()) {
+    kernels::use_kernel(*kernel);
+    EXPECT_EQ(&kernels::active_kernel(), kernel);
+    EXPECT_STREQ(kernels::active_kernel_name(), kernel->name);
+  }
+  kernels::use_kernel(*supported_kernels().front());
 }
 
 class EachKernel : public testing::TestWithParam<const Kernel*> {
@@ -140,7 +131,7 @@ TEST_P(EachKernel, TimeCheckTakesOnlyDigitsAndMarks) {
       std::string time = usual;
       time[at] = static_cast<char>(value);
       const auto* t = reinterpret_cast<const unsigned char*>(time.data());
-      ASSERT_EQ(kernel().is_time_of_day(t), is_time_of_day_bytewise(t))
+      ASSERT_EQ(kernel().for_tests.is_time_of_day(t), is_time_of_day_bytewise(t))
           << "byte " << at << " = " << value;
     }
   }
@@ -162,7 +153,7 @@ TEST_P(EachKernel, TakeTimeGivesTheFieldsAndTheirStamp) {
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(std::string(c.text, 12));
     TimeOfDay time = {-1, -1, -1, -1};
-    EXPECT_EQ(kernel().take_time(reinterpret_cast<const unsigned char*>(c.text), &time),
+    EXPECT_EQ(kernel().for_tests.take_time(reinterpret_cast<const unsigned char*>(c.text), &time),
               c.stamp_ms);
     EXPECT_EQ(time.hour, c.time.hour);
     EXPECT_EQ(time.minute, c.time.minute);
@@ -199,7 +190,7 @@ std::vector<std::string> pieces_of(const Kernel& kernel, const std::string& log,
   LogReader reader(&source, buffer_size, &kernel);
   std::vector<std::string> pieces;
   Piece piece;
-  while (reader.next(&piece)) {
+  while (read_piece(&reader, &piece)) {
     std::string seen = std::to_string(piece.offset) + "+" + std::to_string(piece.size) +
                        (piece.whole ? " whole" : " part") + (piece.ends_in_crlf ? " crlf " : " ");
     if (piece.whole) {
@@ -249,41 +240,19 @@ TEST_P(EachKernel, ReaderGivesWhatThePlainestGivesAtVectorEdges) {
   }
 }
 
-TEST_P(EachKernel, ParsedLinesAreWhatTheBytewiseParserGives) {
-  const std::vector<std::string> lines = {
-      "EQP 10:20:30'045 MOTOR RUN OK seq=123\n",
-      "EQP\t10:20:30'045\tMOTOR  RUN\t\tOK\n",
-      "EQP 10:20:30'045 A B\n",
-      "EQP 1x:20:30'045 A B C\n",
-      "EQP 10:20:30'045 A B C",
-      bytes("EQP 10:20:30'045 \0 START \0\n"),
-      "EQP 1\xff:20:30'045 A\x80 B\xfe C\n",
-      "VERYLONGFIRSTWORD 10:20:30'045 LONGTAILWORD ANOTHERLONGWORD X\n",
-      "EQUIPMENT 10:20:30'045 MOTOR START " + std::string(30, 'y') + " z\n",
-  };
-  for (const std::string& line : lines) {
-    SCOPED_TRACE(line);
-    LogEntry fast = earlier_entry();
-    LogEntry bytewise = earlier_entry();
-    kernel().parse_line(line, &fast);
-    parse_piece_bytewise(line, &bytewise);
-    EXPECT_EQ(fields(fast), fields(bytewise));
-  }
-}
-
 /// The report of a scan by `kernel`, reading through a buffer of `buffer_size`.
 std::string report_of(const Kernel& kernel, const std::string& log, float threshold_seconds,
-                      size_t buffer_size) {
+                      size_t buffer_size, bool per_unit = false) {
   MemorySource source(log);
   LogReader reader(&source, buffer_size, &kernel);
-  std::string out;
-  {
-    ReportBuffer report([&](std::string_view text) {
-      out += text;
-      return true;
-    });
-    EXPECT_TRUE(kernel.scan_log(&reader, threshold_seconds, &report, ScanOptions()));
-  }
+  PerUnitState units;
+  ScanSettings settings;
+  settings.threshold_seconds = threshold_seconds;
+  settings.kernel = &kernel;
+  if (per_unit) settings.units = &units;
+  bool complete = false;
+  std::string out = report_of_scan(&reader, settings, &complete);
+  EXPECT_TRUE(complete);
   return out;
 }
 
@@ -322,6 +291,10 @@ TEST_P(EachKernel, ScanReportsWhatThePlainestReports) {
       const std::string expected = report_of(plain_kernel(), log, threshold, buffer_size);
       EXPECT_FALSE(expected.empty());
       EXPECT_EQ(report_of(kernel(), log, threshold, buffer_size), expected);
+      // --per-unit: the units take turns, so it reports other lines.
+      const std::string per_unit = report_of(plain_kernel(), log, threshold, buffer_size, true);
+      EXPECT_NE(per_unit, expected);
+      EXPECT_EQ(report_of(kernel(), log, threshold, buffer_size, true), per_unit);
     }
   }
 }

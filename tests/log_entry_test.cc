@@ -126,7 +126,7 @@ TEST(ComputeStamp, CountsMillisecondsAndWrapsAround) {
     entry.minute = c.minute;
     entry.second = c.second;
     entry.millisecond = c.millisecond;
-    EXPECT_EQ(compute_stamp(entry), c.stamp);
+    EXPECT_EQ(stamp_of(entry), c.stamp);
   }
 }
 

@@ -78,4 +78,35 @@ TEST(LogReader, StopsAtAReadError) {
   }
 }
 
+TEST(LogReader, ParsesLongLinesAsWholeOnes) {
+  const std::string lines[] = {
+      "EQP 10:20:30'045 MOTOR RUN OK seq=123\n",
+      "   EQP\t 4294967297:+20:-30'00000000000000045 MOTORCYCLE RUNNINGFAST OKAY\r\n",
+      "EQP 10:20:30'045MOTOR START\n",
+      "X 1:2\n",
+      std::string(3000, ' ') + "W " + std::string(500, '0') + "7:1:2'3 a b c\n",
+  };
+  const std::string earlier = "OLD 01:02:03'004 A B C\n";
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.substr(0, 60));
+    LogEntry whole = earlier_entry();
+    const bool held_time = parse_piece(line, &whole);
+    for (size_t buffer_size : {2, 3, 5, 8, 13, 4096}) {
+      MemorySource source(earlier + line + "next 1:1:1'1 x\n");
+      LogReader reader(&source, buffer_size);
+      Piece piece;
+      CarriedEntry streamed;
+      ASSERT_TRUE(read_piece(&reader, &piece));
+      parse_piece(&reader, &piece, &streamed);
+      ASSERT_TRUE(read_piece(&reader, &piece));
+      EXPECT_EQ(parse_piece(&reader, &piece, &streamed), held_time) << "buffer " << buffer_size;
+      EXPECT_EQ(fields(streamed.get()), fields(whole)) << "buffer " << buffer_size;
+      EXPECT_EQ(piece.offset, earlier.size());
+      EXPECT_EQ(piece.size, line.size());
+      ASSERT_TRUE(read_piece(&reader, &piece));
+      EXPECT_EQ(piece.offset, earlier.size() + line.size()) << "buffer " << buffer_size;
+    }
+  }
+}
+
 }  // namespace

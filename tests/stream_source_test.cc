@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gap_report.h"
+#include "log_test_helpers.h"
 #include "memory_source.h"
 #include "platform.h"
 #include "report_buffer.h"
@@ -194,17 +194,9 @@ std::string event(const std::string& time, const std::string& rest = "") {
 /// The report of a scan of `source` with --gap's form.
 std::string report_of(LogSource* source, size_t buffer_size, bool* complete) {
   LogReader reader(source, buffer_size);
-  std::string report;
-  {
-    ReportBuffer buffer([&](std::string_view text) {
-      report += text;
-      return true;
-    });
-    ScanOptions options;
-    options.show_gap = true;
-    *complete = scan_log(&reader, 30, &buffer, options);
-  }
-  return report;
+  ScanSettings settings;
+  settings.show_gap = true;
+  return report_of_scan(&reader, settings, complete);
 }
 
 TEST(ScanThroughAStream, ReportsWhatTheSameLogReportsFromAFile) {

@@ -16,11 +16,13 @@
 
 #include "day_timeline.h"
 #include "dom_reader.h"
-#include "gap_report.h"
+#include "end_to_end_support.h"
 #include "log_reader.h"
+#include "log_test_helpers.h"
 #include "memory_source.h"
 #include "program_runner.h"
 #include "report_buffer.h"
+#include "timeline_observer.h"
 #include "timeline_page.h"
 
 namespace {
@@ -40,12 +42,14 @@ struct ExpectedSilence {
 };
 
 /// Renders `page` into `png` and `dom`; `*status` is the renderer's exit status.
-bool render(const fs::path& page, const fs::path& png, const fs::path& dom, int* status) {
+bool render(const fs::path& page, const fs::path& png, const fs::path& dom, int* status,
+            const std::string& size = "") {
   const char* configured = std::getenv("GAP_REPORT_RENDER_PAGE");
   const std::string renderer = configured != nullptr ? configured : GAP_REPORT_RENDER_PAGE;
   const fs::path log = dom.string() + ".log";
-  const pid_t pid = start_program({renderer, page.string(), png.string(), dom.string()},
-                                  fs::current_path(), "/dev/null", log, log);
+  std::vector<std::string> command = {renderer, page.string(), png.string(), dom.string()};
+  if (!size.empty()) command.push_back(size);
+  const pid_t pid = start_program(command, fs::current_path(), "/dev/null", log, log);
   const std::optional<int> end = wait_for_exit(pid, std::chrono::seconds(120));
   *status = end && WIFEXITED(*end) ? WEXITSTATUS(*end) : -1;
   return *status == 0;
@@ -89,8 +93,12 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
   {
     MemorySource source(log);
     LogReader reader(&source);
-    ReportBuffer report([](std::string_view) { return true; });
-    ASSERT_TRUE(scan_log(&reader, 30, &report, ScanOptions(), &timeline));
+    TimelineObserver observer(&timeline);
+    ScanSettings settings;
+    settings.observer = &observer;
+    bool complete = false;
+    report_of_scan(&reader, settings, &complete);
+    ASSERT_TRUE(complete);
   }
   const fs::path out = fs::current_path() / "timeline_browser";
   fs::create_directories(out);
@@ -144,6 +152,97 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
   // The log's text stayed text: no element came out of it.
   EXPECT_TRUE(root->find_all("b").empty());
   EXPECT_EQ(root->find_all("svg").size(), 1u);
+}
+
+/// A line every five minutes from `from` to `to` (seconds of the day), `to` included.
+std::string busy(int from, int to) {
+  std::string log;
+  for (int at = from; at < to; at += 300)
+    log += ev(clock_time(at));
+  return log + ev(clock_time(to));
+}
+
+constexpr int kHour = 3600;
+
+TEST(TimelineInBrowser, DrawsAWeekOneRowADayAndJoinsASilenceAcrossMidnight) {
+  // A week at threshold 600: a silence within 261221, one from 23:40 on
+  // 261222 to 00:30 on 261223, an empty 261225 and a missing 261226; the
+  // other midnights pass without a silence.
+  const std::vector<std::pair<std::string, std::string>> logs = {
+      {"261221", busy(6 * kHour, 8 * kHour) + busy(10 * kHour, 24 * kHour - 30)},
+      {"261222", busy(10, 23 * kHour + 40 * 60)},
+      {"261223", busy(30 * 60, 24 * kHour - 10)},
+      {"261224", busy(5 * 60, 12 * kHour)},
+      {"261225", ""},
+      {"261227", busy(10 * kHour, 10 * kHour + 600)},
+  };
+  const fs::path out = fs::current_path() / "timeline_browser";
+  const fs::path work = out / "week";
+  fs::remove_all(work);
+  for (const auto& [day, log] : logs)
+    write_file(work / "Log" / ("Log[" + day + "]") / ("EQP_LOG" + day + ".log"), log);
+  const fs::path page = out / "week.html";
+  const pid_t pid = start_program(
+      {GAP_REPORT_EXE, "--html", page.string(), "--from", "261221", "--to", "261227", "600"}, work,
+      "/dev/null", out / "week.out", out / "week.err");
+  const std::optional<int> end = wait_for_exit(pid, std::chrono::seconds(60));
+  ASSERT_TRUE(end && WIFEXITED(*end));
+  EXPECT_EQ(WEXITSTATUS(*end), 1);  // 261226 is missing
+  EXPECT_EQ(read_file(out / "week.out"),
+            "261221\t" + ev("10:00:00'000") + "261223\t" + ev("00:30:00'000"));
+
+  int status = 0;
+  // The width of a small laptop's screen: the hours must stay readable.
+  if (!render(page, out / "week.png", out / "week.dom.html", &status, "1024x900")) {
+    if (status == kNoBrowser)
+      GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+    FAIL() << "the renderer failed with status " << status << ":\n"
+           << read_file(out / "week.dom.html.log");
+  }
+  const auto root = read_dom(read_file(out / "week.dom.html"));
+  EXPECT_EQ(root->find_all("p", "legend").size(), 1u);
+
+  // A row a day, in order, each with its date, a scale and its summary but
+  // the missing day.
+  const auto rows = root->find_all("tr", "day");
+  ASSERT_EQ(rows.size(), 7u);
+  const char* dates[] = {"2026-12-21", "2026-12-22", "2026-12-23", "2026-12-24",
+                         "2026-12-25", "2026-12-26", "2026-12-27"};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(dates[i]);
+    const auto date = rows[i]->find_all("span", "date");
+    ASSERT_EQ(date.size(), 1u);
+    EXPECT_EQ(date[0]->text, dates[i]);
+    EXPECT_EQ(rows[i]->find_all("g", "scale").size(), i == 5 ? 0u : 1u);
+    EXPECT_EQ(rows[i]->find_all("text", "no-log").size(), i == 5 ? 1u : 0u);
+  }
+  EXPECT_NE(rows[0]->find_all("td", "summary")[0]->text.find("1 silence,"), std::string::npos);
+
+  // Each row's own silences: 261221's, and the one across midnight drawn at
+  // the end of 261222's row and the start of 261223's.
+  const size_t bands[] = {1, 1, 1, 0, 0, 0, 0};
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i]->find_all("g", "band").size(), bands[i]) << dates[i];
+  const auto before = rows[1]->find_all("g", "across");
+  const auto after = rows[2]->find_all("g", "across");
+  ASSERT_EQ(before.size(), 1u);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(before[0]->children_named("title")[0]->text,
+            "+50m00.000s of silence across midnight, from 23:40:00'000 the day before");
+  EXPECT_EQ(after[0]->children_named("title")[0]->text,
+            "+50m00.000s of silence, 23:40:00'000 to 00:30:00'000, ended by line 1: " +
+                ev("00:30:00'000").substr(0, ev("00:30:00'000").size() - 1) +
+                " (from the day before)");
+
+  // The hours labelled every second hour, above the rows and below them.
+  EXPECT_EQ(root->find_all("text", "hour-label").size(), 26u);
+  // The week's silences, longest first, each with its day.
+  const auto listed = root->find_all("tr", "silence");
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(cell_texts(*listed[0])[1], "261221");
+  EXPECT_EQ(cell_texts(*listed[1]),
+            (std::vector<std::string>{"2", "261223", "23:40:00'000", "00:30:00'000", "+50m00.000s",
+                                      "1", "EQP 00:30:00'000 MOTOR RUN OK"}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "day_timeline.h"
+#include "log_test_helpers.h"
+#include "per_unit_state.h"
 
 namespace {
 
@@ -215,6 +217,35 @@ TEST(TimelinePageFile, HoldsThePageOrSaysItCouldNotBeWritten) {
   EXPECT_FALSE(write_timeline_page_file((dir / "none" / "page.html").string(), heading, timeline));
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
+}
+
+TEST(UnitLanes, TheBusiestUnitsHaveLanesOfTheirOwnAndTheRestShareOne) {
+  PerUnitState units;
+  // Unit i speaks i + 1 times; 25 units.
+  for (int i = 0; i < 25; ++i) {
+    for (int line = 0; line <= i; ++line)
+      units.take_timed_line(unit_word("U" + std::to_string(i)), 1000 * (line + 1));
+  }
+  const UnitLanes lanes = unit_lanes_of(units, {{3, 1000, 60000}});
+  ASSERT_EQ(lanes.names.size(), UnitLanes::kMaxUnitLanes + 1);
+  EXPECT_EQ(lanes.names.front(), "U24");
+  EXPECT_EQ(lanes.names[UnitLanes::kMaxUnitLanes - 1], "U5");
+  EXPECT_EQ(lanes.names.back(), "other");
+  EXPECT_EQ(lanes.lane_of(24), 0u);
+  EXPECT_EQ(lanes.lane_of(5), UnitLanes::kMaxUnitLanes - 1);
+  EXPECT_EQ(lanes.lane_of(4), UnitLanes::kMaxUnitLanes);
+  EXPECT_EQ(lanes.lane_of(0), UnitLanes::kMaxUnitLanes);
+  ASSERT_EQ(lanes.to_end.size(), 1u);
+  EXPECT_EQ(lanes.to_end[0].unit, 3u);
+  EXPECT_EQ(lanes.to_end[0].length_ms, 59000);
+
+  // A few units: a lane each, no "other"; the unit "" is shown as (none).
+  PerUnitState few;
+  few.take_timed_line(unit_word("PUMP"), 1000);
+  few.take_timed_line(UnitWord(), 2000);
+  few.take_timed_line(UnitWord(), 3000);
+  const UnitLanes two = unit_lanes_of(few, {});
+  EXPECT_EQ(two.names, (std::vector<std::string>{"(none)", "PUMP"}));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string located(Locate locate, size_t size, uint64_t blanks) {
   UsualLine usual = {};
   if (!locate(line, size, blanks, &usual)) return "not usual";
   return "time " + std::to_string(usual.time - line) + ", word at " +
-         std::to_string(usual.tail_word_2_start) + " of " + std::to_string(usual.tail_word_2_size);
+         std::to_string(usual.event_word_start) + " of " + std::to_string(usual.event_word_size);
 }
 
 TEST(LocateUsualLine, EveryFormAnswersAsTheMaskWalk) {
@@ -53,7 +53,21 @@ TEST(LocateUsualLine, EveryFormAnswersAsTheMaskWalk) {
   }
 }
 
-TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
+/// Each kernel's parse of a line held whole, by the fast path where the line
+/// has the usual shape.
+class EachKernelParse : public testing::TestWithParam<const kernels::Kernel*> {
+ protected:
+  bool parse(const std::string& line, LogEntry* entry) const {
+    return GetParam()->for_tests.parse_line(line, entry);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Supported, EachKernelParse, testing::ValuesIn(supported_kernels()),
+                         [](const testing::TestParamInfo<const kernels::Kernel*>& info) {
+                           return std::string(info.param->name);
+                         });
+
+TEST_P(EachKernelParse, UsualShapeGivesWhatTheBytewiseParserGives) {
   // Lines at and around the edges of the usual shape, which is parsed eight
   // and sixteen bytes at a time.
   std::vector<std::string> lines = {
@@ -76,13 +90,14 @@ TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
       bytes("EQ\x01P 10:20:30'045 A\x02 B\0 C\n"),
       bytes("EQP 10:20:30'045 \0 START \0\n"),
       "EQP 1\xff:20:30'045 A B C\n",
+      "EQP 1\xff:20:30'045 A\x80 B\xfe C\n",
       "EQP 10:20:30'0\xfa"
       "5 A B C\n",
       "EQP 10:20:3\xfa'045 A B C\n",
       "VERYLONGFIRSTWORD 10:20:30'045 LONGTAILWORD ANOTHERLONGWORD X\n",
       "EQP 10:20:30'045 START STARTED START\n",
   };
-  // The third word ending well before, at and after the 59th and the 64th byte.
+  // The fifth word ending well before, at and after kUsualLineReach and the 64th byte.
   for (size_t size = 50; size <= 68; ++size) {
     std::string line = "EQUIPMENT 10:20:30'045 MOTOR START ";
     lines.push_back(line + std::string(size - line.size() - 1, 'x') + "\n");
@@ -92,12 +107,12 @@ TEST(ParsePiece, UsualShapeGivesWhatTheBytewiseParserGives) {
     SCOPED_TRACE(line);
     LogEntry fast = earlier_entry();
     LogEntry bytewise = earlier_entry();
-    EXPECT_EQ(parse_piece(line, &fast), parse_piece_bytewise(line, &bytewise));
+    EXPECT_EQ(parse(line, &fast), parse_piece_bytewise(line, &bytewise));
     EXPECT_EQ(fields(fast), fields(bytewise));
   }
 }
 
-TEST(ParsePiece, AnyByteInTheTimeGivesWhatTheBytewiseParserGives) {
+TEST_P(EachKernelParse, AnyByteInTheTimeGivesWhatTheBytewiseParserGives) {
   // Every byte value in every place of the time and of the blanks around it.
   const std::string usual = "EQP 10:20:30'045 MOTOR RUN OK\n";
   for (size_t at = 3; at <= 16; ++at) {
@@ -107,7 +122,7 @@ TEST(ParsePiece, AnyByteInTheTimeGivesWhatTheBytewiseParserGives) {
       SCOPED_TRACE(testing::Message() << "byte " << at << " = " << value);
       LogEntry fast = earlier_entry();
       LogEntry bytewise = earlier_entry();
-      ASSERT_EQ(parse_piece(line, &fast), parse_piece_bytewise(line, &bytewise));
+      ASSERT_EQ(parse(line, &fast), parse_piece_bytewise(line, &bytewise));
       ASSERT_EQ(fields(fast), fields(bytewise));
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,10 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "day_timeline.h"
-#include "gap_report.h"
+#include "gap_prefix_report.h"
+#include "gap_rule.h"
 #include "log_reader.h"
+#include "log_scan.h"
+#include "log_test_helpers.h"
 #include "memory_source.h"
 #include "report_buffer.h"
+#include "scan_observer.h"
+#include "silence_output.h"
+#include "text_report.h"
+#include "timeline_observer.h"
 
 namespace {
 
@@ -29,18 +37,13 @@ struct ScanResult {
 ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_size,
                 DayTimeline* timeline = nullptr) {
   LogReader reader(source, buffer_size);
+  std::optional<TimelineObserver> observer;
+  if (timeline != nullptr) observer.emplace(timeline);
+  ScanSettings settings;
+  settings.threshold_seconds = threshold_seconds;
+  settings.observer = observer ? &*observer : nullptr;
   ScanResult result;
-  {
-    ReportBuffer report([&](std::string_view text) {
-      result.report += text;
-      return true;
-    });
-    if (timeline == nullptr) {
-      result.complete = scan_log(&reader, threshold_seconds, &report);
-    } else {
-      result.complete = scan_log(&reader, threshold_seconds, &report, ScanOptions(), timeline);
-    }
-  }
+  result.report = report_of_scan(&reader, settings, &result.complete);
   return result;
 }
 
@@ -265,9 +268,11 @@ TEST(ScanLog, WritesNothingOfALongLineThatIsGoneWhenItIsReadAgain) {
         written += text;
         return true;
       });
-      ScanOptions options;
-      options.show_gap = show_gap;
-      complete = scan_log(&reader, 30, &report, options);
+      TextReport text(&report);
+      GapPrefixReport gap(&report);
+      ScanState state;
+      complete = scan_log(&reader, GapRule(30), &state,
+                          show_gap ? static_cast<SilenceOutput*>(&gap) : &text);
       if (!complete) report.drop_unfinished_line();
     }
     EXPECT_FALSE(complete);
@@ -289,13 +294,166 @@ TEST(ScanLog, StopsAtOnceWhenTheReportCannotBeWritten) {
   LogReader reader(&source, 4096);
   int blocks = 0;
   ReportBuffer report([&](std::string_view) { return ++blocks < 2; });
-  EXPECT_TRUE(scan_log(&reader, 0.5f, &report));
+  TextReport text(&report);
+  ScanState state;
+  EXPECT_TRUE(scan_log(&reader, GapRule(0.5f), &state, &text));
   EXPECT_TRUE(report.failed());
   EXPECT_EQ(blocks, 2) << "no block is handed on after one failed";
   Piece piece;
   EXPECT_TRUE(read_piece(&reader, &piece)) << "the scan went on after the failure";
   report.flush();
   EXPECT_EQ(blocks, 2);
+}
+
+/// What an output or observer was handed, written out.
+struct Record {
+  std::vector<std::string> silences;
+  std::vector<std::string> lines;
+};
+
+/// Writes down every silence it is handed; fails the write numbered
+/// `fail_at` (from 1), if any.
+class RecordingOutput final : public SilenceOutput {
+ public:
+  explicit RecordingOutput(Record* record, size_t fail_at = 0)
+      : record_(record), fail_at_(fail_at) {}
+  bool write(const ReportedSilence& s) override {
+    std::string line;
+    EXPECT_TRUE(s.copy_line([&line](std::string_view part) { line += part; }));
+    EXPECT_EQ(line.substr(0, s.line_start().size()), s.line_start());
+    record_->silences.push_back(std::to_string(s.line_number) + " " + std::to_string(s.start_ms) +
+                                ".." + std::to_string(s.end_ms) + " " + std::to_string(s.gap_ms) +
+                                " " + std::string(s.entry->unit_word.view()) + " " + line);
+    return record_->silences.size() != fail_at_;
+  }
+
+ private:
+  Record* record_;
+  size_t fail_at_;
+};
+
+/// Writes down every line it sees, and every silence.
+class RecordingObserver final : public ScanObserver {
+ public:
+  explicit RecordingObserver(Record* record) : record_(record) {}
+  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry& entry) override {
+    record_->lines.push_back(std::to_string(stamp_ms) + (held_time ? " held " : " carried ") +
+                             std::string(entry.unit_word.view()));
+  }
+  void silence_reported(const ReportedSilence& s) override {
+    record_->lines.push_back("silence " + std::to_string(s.line_number));
+  }
+
+ private:
+  Record* record_;
+};
+
+constexpr int32_t kHourMs = 3600000;
+
+TEST(ScanLog, HandsEachSilenceAndLineOnWithWhatTheyNeed) {
+  const std::string long_event = "EQP 10:06:00'000 PUMP RUN " + std::string(300, 'x') + "\n";
+  const std::string log = event("10:00:00'000") + "-- note --\n" + "EQP 10:01\n" +
+                          event("10:05:00'000", "START") + long_event + "EQP 10:06:40'000";
+  const std::vector<std::string> silences = {
+      "3 36000000..36060000 60000 MOTOR EQP 10:01\n",
+      "5 36300000..36360000 60000 PUMP " + long_event,
+      "6 36360000..36400000 40000 PUMP EQP 10:06:40'000",
+  };
+  const std::vector<std::string> lines = {
+      "36000000 held MOTOR", "36000000 carried MOTOR", "36060000 carried MOTOR",
+      "silence 3",           "36300000 held MOTOR",    "36360000 held PUMP",
+      "silence 5",           "36400000 held PUMP",     "silence 6"};
+  for (size_t buffer_size : {size_t{16}, LogReader::kDefaultBufferSize}) {
+    SCOPED_TRACE(buffer_size);
+    MemorySource source(log);
+    LogReader reader(&source, buffer_size);
+    Record record;
+    RecordingOutput output(&record);
+    RecordingObserver observer(&record);
+    ScanState state;
+    ASSERT_TRUE(scan_log(&reader, GapRule(30), &state, &output, &observer));
+    EXPECT_EQ(record.silences, silences);
+    EXPECT_EQ(record.lines, lines);
+    EXPECT_EQ(state.lines_scanned, 6u);
+    EXPECT_EQ(state.previous_stamp_ms, 10 * kHourMs + 6 * 60000 + 40000);
+  }
+}
+
+TEST(ScanLog, StopsAtTheOutputThatFails) {
+  std::string log;
+  for (int minute = 10; minute < 20; ++minute)
+    log += event("10:" + std::to_string(minute) + ":00'000");
+  MemorySource source(log);
+  LogReader reader(&source);
+  Record record;
+  RecordingOutput output(&record, 3);
+  ScanState state;
+  EXPECT_TRUE(scan_log(&reader, GapRule(30), &state, &output));
+  EXPECT_EQ(record.silences.size(), 3u);
+  EXPECT_EQ(state.lines_scanned, 4u) << "the line whose write failed is the last scanned";
+}
+
+TEST(ScanLog, GoesOnFromTheStateItLeft) {
+  // A day read in two parts, as a log that is still being written: the
+  // second scan takes the state the first left, and reports what one scan
+  // of the whole would.
+  const std::string first = event("10:00:00'000") + event("10:01:00'000") + "-- note --\n";
+  const std::string second =
+      event("10:02:00'000", "START") + event("10:03:00'000") + event("10:03:10'000");
+  Record whole;
+  {
+    MemorySource source(first + second);
+    LogReader reader(&source);
+    RecordingOutput output(&whole);
+    ScanState state;
+    ASSERT_TRUE(scan_log(&reader, GapRule(30), &state, &output));
+  }
+  Record parts;
+  RecordingOutput output(&parts);
+  ScanState state;
+  {
+    MemorySource source(first);
+    LogReader reader(&source);
+    ASSERT_TRUE(scan_log(&reader, GapRule(30), &state, &output));
+  }
+  EXPECT_EQ(state.lines_scanned, 3u);
+  EXPECT_TRUE(state.entry.held_time());
+  EXPECT_EQ(state.entry.last_held_stamp_ms(), 10 * kHourMs + 60000);
+  {
+    MemorySource source(second);
+    LogReader reader(&source);
+    ASSERT_TRUE(scan_log(&reader, GapRule(30), &state, &output));
+  }
+  EXPECT_EQ(parts.silences, whole.silences);
+  EXPECT_EQ(state.lines_scanned, 6u);
+  EXPECT_EQ(state.entry.last_held_stamp_ms(), 10 * kHourMs + 3 * 60000 + 10000);
+}
+
+TEST(ScanLog, MeasuresTheFirstLineFromACarriedStamp) {
+  // The day before ended at 23:59:00; the new day's first line, 100 s later,
+  // is measured from it, and its line numbers start again.
+  ScanState state;
+  state.previous_stamp_ms = 23 * kHourMs + 59 * 60000 - 24 * kHourMs;
+  state.lines_scanned = 0;
+  MemorySource source(event("00:00:40'000") + event("00:00:50'000"));
+  LogReader reader(&source);
+  Record record;
+  RecordingOutput output(&record);
+  ASSERT_TRUE(scan_log(&reader, GapRule(30), &state, &output));
+  EXPECT_EQ(record.silences,
+            std::vector<std::string>{"1 -60000..40000 100000 MOTOR " + event("00:00:40'000")});
+}
+
+TEST(ScanLog, TellsWhetherAnyLineHeldATime) {
+  MemorySource source("-- note --\n\nEQP 10:01\n");
+  LogReader reader(&source);
+  Record record;
+  RecordingOutput output(&record);
+  ScanState state;
+  ASSERT_TRUE(scan_log(&reader, GapRule(30), &state, &output));
+  EXPECT_FALSE(state.entry.held_time());
+  EXPECT_EQ(state.lines_scanned, 3u);
+  EXPECT_TRUE(record.silences.empty());
 }
 
 }  // namespace

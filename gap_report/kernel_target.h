@@ -1,27 +1,32 @@
 // Copyright 2026 The gap_report authors.
 //
-// All that kernels-generic.inc builds on. A kernel's file includes this
-// before it turns on its instruction set, so that these headers' inline
-// functions, which baseline code calls too, are compiled for the baseline
-// wherever they are not inlined.
+// How a kernel's file compiles the scan's loop (scan_loop.inc) for its
+// instruction set: the headers the loop builds on, which the file includes
+// before it turns that set on, so that their inline functions, which
+// baseline code calls too, are compiled for the baseline wherever they are
+// not inlined; and the macros that turn it on.
 
-#ifndef GAP_REPORT_KERNELS_GENERIC_H_
-#define GAP_REPORT_KERNELS_GENERIC_H_
+#ifndef GAP_REPORT_KERNEL_TARGET_H_
+#define GAP_REPORT_KERNEL_TARGET_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "carried_entry.h"
-#include "gap_report.h"
 #include "gap_rule.h"
 #include "kernels-common.h"
 #include "kernels.h"
 #include "log_entry.h"
 #include "log_reader.h"
+#include "log_scan.h"
+#include "per_unit_state.h"
 #include "report_buffer.h"
-#include "timeline_observer.h"
+#include "scan_observer.h"
+#include "silence_output.h"
+#include "text_report.h"
 #include "usual_line.h"
 
 // GAP_REPORT_TARGET_REGION("set") ... GAP_REPORT_END_TARGET_REGION: the
@@ -38,4 +43,4 @@
 #define GAP_REPORT_END_TARGET_REGION GAP_REPORT_PRAGMA(GCC pop_options)
 #endif
 
-#endif  // GAP_REPORT_KERNELS_GENERIC_H_
+#endif  // GAP_REPORT_KERNEL_TARGET_H_
