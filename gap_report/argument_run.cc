@@ -53,19 +53,20 @@ bool finish_stdout() {
 const char* overwrite_refusal(const CommandLine& line) {
   const std::optional<FileId> output = file_id_of_stream(StandardStream::kOutput);
   const std::optional<FileId> page =
-      line.html_path ? file_id_of_path(*line.html_path) : std::nullopt;
+      file_id_of_path(line.html_path ? *line.html_path : std::string());
   for (const DayLog& log : line.logs) {
     const std::optional<FileId> file = log.path == kStandardInputPath
                                            ? file_id_of_stream(StandardStream::kInput)
                                            : file_id_of_path(log.path);
     if (!file) continue;
-    if (file == output) {
+    if (output && *output == *file) {
       return "standard output is the log being read (input file is output file); the report "
              "would feed on itself";
     }
-    if (page == file) return "option --html names the log being read; the page would replace it";
+    if (page && *page == *file)
+      return "option --html names the log being read; the page would replace it";
   }
-  if (page && page == output)
+  if (page && output && *page == *output)
     return "option --html names standard output; the page would replace the report";
   return nullptr;
 }
@@ -79,6 +80,16 @@ int write_text(const std::string& text) {
 
 void refuse(std::string_view error) {
   write_error_message(usage_error_text(error));
+}
+
+/// Refuses the command line for `why`: a usage error, or for --check the
+/// UNKNOWN line that a monitoring system reads.
+int refuse_command_line(const std::vector<std::string>& args, std::string_view why) {
+  refuse(why);
+  if (!asks_for_check(args)) return kExitUsageError;
+  const std::string answer = unknown_check_line(why);
+  std::fwrite(answer.data(), 1, answer.size(), stdout);
+  return kCheckUnknown;
 }
 
 /// How a log is named to the operator.
@@ -364,10 +375,6 @@ bool write_page(const CommandLine& line, const LogsRun& run) {
 
 /// Reads the logs of `line` and writes the report; returns the exit status.
 int report_logs(const CommandLine& line) {
-  if (const char* refusal = overwrite_refusal(line)) {
-    refuse(refusal);
-    return kExitUsageError;
-  }
   int status;
   std::optional<LogsRun> run;
   {
@@ -398,17 +405,18 @@ int run_with_arguments(const std::vector<std::string>& args) {
   CommandLine line;
   std::string error;
   const bool slash_help = slash_asks_for_help();
-  if (!parse_command_line(args, slash_help, &line, &error)) {
-    refuse(error);
-    if (!asks_for_check(args)) return kExitUsageError;
-    // A monitoring system reads the check's line and status.
-    const std::string answer = unknown_check_line(error);
-    std::fwrite(answer.data(), 1, answer.size(), stdout);
-    return kCheckUnknown;
-  }
+  if (!parse_command_line(args, slash_help, &line, &error)) return refuse_command_line(args, error);
   if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
   if (line.action == CommandLine::Action::kVersion)
     return write_text(version_text(kernels::active_kernel_name()));
+  // Before anything is read or written: a report or a page that would
+  // destroy a log (a watch's too, which would feed on itself for ever). Not
+  // even the check's line goes to a standard output that is the log.
+  if (const char* refusal = overwrite_refusal(line)) {
+    refuse(refusal);
+    if (line.check) return kCheckUnknown;
+    return kExitUsageError;
+  }
   if (line.watch) return run_watch(line);
   if (line.check) return run_check(line);
   return report_logs(line);
