@@ -434,6 +434,22 @@ std::vector<ArgCase> cases() {
                  "the full disk is a file size limit of the shell's, which Wine's "
                  "start-up does not live with";
            }),
+      with({"PageOfSeveralDaysThatFillsTheDiskLeavesTheOldOne",
+            {"--html", "page.html", "261220", "261221", "30"},
+            log30,
+            "261221\t" + report30,
+            1,
+            "gap_report: ./Log/Log[261220]/EQP_LOG261220.log: " + std::string(kCannotOpen) +
+                kCannotWritePage,
+            LogAt::kDayPath,
+            Only::kPosix},
+           [](ArgCase* c) {
+             c->files = {{"page.html", "the page before\n"}};
+             c->limits = "trap '' XFSZ; ulimit -f 2";
+             c->only_because =
+                 "the full disk is a file size limit of the shell's, which Wine's "
+                 "start-up does not live with";
+           }),
       {"PageAfterAReadError",
        {"--log", "logs/old.log", "--html", "page.html", "30"},
        "",

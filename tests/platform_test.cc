@@ -7,10 +7,12 @@
 
 #include "platform.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,8 +33,13 @@ namespace fs = std::filesystem;
 class ScratchFolder {
  public:
   ScratchFolder() {
-    const std::string name = "gap_report_platform_test." + std::to_string(next_++) + "." +
-                             std::to_string(static_cast<unsigned>(std::rand()));
+    // ctest runs each test in a process of its own, several at once: the
+    // name must differ between processes, not only within one.
+    static const unsigned long long process =
+        std::random_device()() ^ static_cast<unsigned long long>(
+                                     std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string name =
+        "gap_report_platform_test." + std::to_string(process) + "." + std::to_string(next_++);
     path_ = fs::temp_directory_path() / fs::u8path(name);
     fs::create_directories(path_);
   }
