@@ -111,6 +111,17 @@ ArgCase with(ArgCase c, const std::function<void(ArgCase*)>& change) {
   return c;
 }
 
+/// An old page.html, and a disk that fills up before a new page is whole:
+/// files of at most 2 blocks of 512 bytes, which the report fits in and the
+/// page does not.
+void page_fills_the_disk(ArgCase* c) {
+  c->files = {{"page.html", "the page before\n"}};
+  c->limits = "trap '' XFSZ; ulimit -f 2";
+  c->only_because =
+      "the full disk is a file size limit of the shell's, which Wine's start-up does not live "
+      "with";
+}
+
 /// The path of the day's log in the working folder.
 std::string day_file(const std::string& day_code) {
   return "Log/Log[" + day_code + "]/EQP_LOG" + day_code + ".log";
@@ -426,14 +437,7 @@ std::vector<ArgCase> cases() {
             kCannotWritePage,
             LogAt::kDayPath,
             Only::kPosix},
-           [](ArgCase* c) {
-             c->files = {{"page.html", "the page before\n"}};
-             // Files of at most 2 blocks of 512 bytes: the report fits, the page does not.
-             c->limits = "trap '' XFSZ; ulimit -f 2";
-             c->only_because =
-                 "the full disk is a file size limit of the shell's, which Wine's "
-                 "start-up does not live with";
-           }),
+           page_fills_the_disk),
       with({"PageOfSeveralDaysThatFillsTheDiskLeavesTheOldOne",
             {"--html", "page.html", "261220", "261221", "30"},
             log30,
@@ -443,13 +447,7 @@ std::vector<ArgCase> cases() {
                 kCannotWritePage,
             LogAt::kDayPath,
             Only::kPosix},
-           [](ArgCase* c) {
-             c->files = {{"page.html", "the page before\n"}};
-             c->limits = "trap '' XFSZ; ulimit -f 2";
-             c->only_because =
-                 "the full disk is a file size limit of the shell's, which Wine's "
-                 "start-up does not live with";
-           }),
+           page_fills_the_disk),
       {"PageAfterAReadError",
        {"--log", "logs/old.log", "--html", "page.html", "30"},
        "",
