@@ -158,6 +158,9 @@ void PrintTo(const ArgCase& c, std::ostream* os) {
 }
 
 std::vector<ArgCase> cases() {
+  const std::string feeds_on_itself = usage(
+      "standard output is the log being read (input file is output file); the report would "
+      "feed on itself");
   // Threshold 30: the exact 30 s is no gap, 30.001 s is.
   const std::string log30 = ev("10:00:00'000") + ev("10:00:30'000") + ev("10:01:00'001");
   const std::string report30 = ev("10:01:00'001");
@@ -673,8 +676,7 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("standard output is the log being read (input file is output file); the report "
-             "would feed on itself"),
+       feeds_on_itself,
        LogAt::kDayPath,
        Only::kAny,
        Output::kAppendToLog},
@@ -683,8 +685,7 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("standard output is the log being read (input file is output file); the report "
-             "would feed on itself"),
+       feeds_on_itself,
        LogAt::kDayPath,
        Only::kAny,
        Output::kAppendToLog},
@@ -693,8 +694,7 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("standard output is the log being read (input file is output file); the report "
-             "would feed on itself"),
+       feeds_on_itself,
        LogAt::kDayPath,
        Only::kAny,
        Output::kAppendToLog},
@@ -703,8 +703,7 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        3,
-       usage("standard output is the log being read (input file is output file); the report "
-             "would feed on itself"),
+       feeds_on_itself,
        LogAt::kDayPath,
        Only::kAny,
        Output::kAppendToLog},
@@ -713,8 +712,7 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("standard output is the log being read (input file is output file); the report "
-             "would feed on itself"),
+       feeds_on_itself,
        LogAt::kStandardInput,
        Only::kAny,
        Output::kAppendToLog},
