@@ -164,6 +164,11 @@ std::vector<ArgCase> cases() {
   // Threshold 30: the exact 30 s is no gap, 30.001 s is.
   const std::string log30 = ev("10:00:00'000") + ev("10:00:30'000") + ev("10:01:00'001");
   const std::string report30 = ev("10:01:00'001");
+  // The log of threshold 30 at `path` in the working folder, given as --log.
+  const auto log30_at = [&](const char* name, const std::string& path) {
+    return with({name, {"--log", path, "30"}, log30, report30, 0, "", LogAt::kNamedFile},
+                [path](ArgCase* c) { c->log_name = path; });
+  };
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
   const std::string huge = "EQP 10:05:00'000 MOTOR RUN OK " + filler(1100 * 1024);
@@ -463,22 +468,8 @@ std::vector<ArgCase> cases() {
        {"<p class=\"note\" id=\"read-error\">", "<td id=\"lines-read\">0</td>"}},
 
       // Logs named outside the ANSI code page.
-      with({"LogInAFolderNamedInJapanese",
-            {"--log", "\u65E5\u672C\u8A9E/old.log", "30"},
-            log30,
-            report30,
-            0,
-            "",
-            LogAt::kNamedFile},
-           [](ArgCase* c) { c->log_name = "\u65E5\u672C\u8A9E/old.log"; }),
-      with({"LogInAFolderNamedInCyrillic",
-            {"--log", "\u042E\u0440\u0438\u0439/old.log", "30"},
-            log30,
-            report30,
-            0,
-            "",
-            LogAt::kNamedFile},
-           [](ArgCase* c) { c->log_name = "\u042E\u0440\u0438\u0439/old.log"; }),
+      log30_at("LogInAFolderNamedInJapanese", "\u65E5\u672C\u8A9E/old.log"),
+      log30_at("LogInAFolderNamedInCyrillic", "\u042E\u0440\u0438\u0439/old.log"),
       with({"NoBestFitForAMissingLog",
             {"--log", "bf/\u0142.log", "30"},
             "",
