@@ -1193,6 +1193,8 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
                          : c.only_because);
   }
   if (c.only == Only::kWindows && !windows_program()) GTEST_SKIP() << "Windows build only";
+  if (kUnderAddressSanitizer && c.limits.find("ulimit -v") != std::string::npos)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under ulimit -v";
   TempDir root;
   const fs::path work = root.path() / "work";
   fs::create_directory(work);

@@ -25,6 +25,24 @@ constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 constexpr char kCannotWritePage[] = "Can not write the page !!\n";
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAP_REPORT_TESTS_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GAP_REPORT_TESTS_UNDER_ASAN 1
+#endif
+
+/// Whether the tests, and so the program they run, are built with
+/// AddressSanitizer, whose shadow memory takes far more address space than a
+/// `ulimit -v` of a few MiB leaves: a run under such a limit cannot start.
+#ifdef GAP_REPORT_TESTS_UNDER_ASAN
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 /// How long a run of the program may take before it counts as hung.
 constexpr auto kRunLimit = std::chrono::seconds(60);
 

@@ -343,6 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Table, GapReportRun, ::testing::ValuesIn(cases()),
 
 TEST(GapReportOutOfMemory, SaysSoAndEndsWithoutThePause) {
   if (text_mode_streams()) GTEST_SKIP() << "POSIX build only: the limit is set by ulimit -v";
+  if (kUnderAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under ulimit -v";
   TempDir root;
   write_file(log_path(root.path() / "work", "261221"), ev("10:00:00'000") + ev("10:01:00'000"));
   write_file(root.path() / "stdin", "261221 30\n");
