@@ -96,11 +96,7 @@ void FollowedFile::close() {
 }
 
 int64_t FollowedFile::read_at(uint64_t offset, char* buffer, size_t size) {
-  for (;;) {
-    ssize_t got = pread(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
-    if (got >= 0) return got;
-    if (errno != EINTR) return -1;
-  }
+  return read_handle_at(handle_, offset, buffer, size);
 }
 
 int64_t FollowedFile::size() {

@@ -107,13 +107,7 @@ void FollowedFile::close() {
 }
 
 int64_t FollowedFile::read_at(uint64_t offset, char* buffer, size_t size) {
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  DWORD got = 0;
-  if (ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, static_cast<DWORD>(size), &got, &at))
-    return got;
-  return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  return read_handle_at(handle_, offset, buffer, size);
 }
 
 int64_t FollowedFile::size() {

@@ -16,15 +16,6 @@
 
 namespace {
 
-/// pread() that goes on where a signal interrupted it.
-int64_t read_at_offset(int fd, uint64_t offset, char* buffer, size_t size) {
-  for (;;) {
-    ssize_t got = pread(fd, buffer, size, static_cast<off_t>(offset));
-    if (got >= 0) return got;
-    if (errno != EINTR) return -1;
-  }
-}
-
 /// Writes all of `size` bytes to `fd`, at its offset. False on an error.
 bool write_all(int fd, const char* bytes, size_t size) {
   while (size > 0) {
@@ -45,6 +36,15 @@ FileId file_id_of(const struct stat& st) {
 }
 
 }  // namespace
+
+int64_t read_handle_at(intptr_t handle, uint64_t offset, char* buffer, size_t size) {
+  // pread() goes on where a signal interrupted it.
+  for (;;) {
+    ssize_t got = pread(static_cast<int>(handle), buffer, size, static_cast<off_t>(offset));
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
 
 void hold_standard_streams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -103,7 +103,7 @@ bool LogFile::open(const std::string& path, PathBytes) {
 
 int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
   const int fd = static_cast<int>(handle_);
-  int64_t got = read_at_offset(fd, offset, buffer, size);
+  int64_t got = read_handle_at(fd, offset, buffer, size);
   if (got != 0) return got;
   // The end of the file, or a file cut below what was read before.
   struct stat st;
@@ -226,7 +226,7 @@ bool TempFileSpool::append(const char* bytes, size_t size) {
 
 int64_t TempFileSpool::read_at(uint64_t offset, char* buffer, size_t size) {
   if (handle_ < 0) return 0;
-  return read_at_offset(static_cast<int>(handle_), offset, buffer, size);
+  return read_handle_at(handle_, offset, buffer, size);
 }
 
 void TempFileSpool::clear() {

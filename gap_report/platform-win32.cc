@@ -36,13 +36,6 @@ DWORD clamped(size_t size) {
   return static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
 }
 
-int64_t read_at_offset(HANDLE handle, uint64_t offset, char* buffer, size_t size) {
-  OVERLAPPED at = at_offset(offset);
-  DWORD got = 0;
-  if (ReadFile(handle, buffer, clamped(size), &got, &at)) return got;
-  return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-}
-
 /// The file index of `handle` as the system's own call gives it, where
 /// GetFileInformationByHandle fails for want of the volume: Wine cannot tell
 /// the volume of a file it was handed as a standard stream. Looked up at run
@@ -90,6 +83,13 @@ HANDLE open_to_look_at(const std::string& path) {
 }
 
 }  // namespace
+
+int64_t read_handle_at(intptr_t handle, uint64_t offset, char* buffer, size_t size) {
+  OVERLAPPED at = at_offset(offset);
+  DWORD got = 0;
+  if (ReadFile(as_handle(handle), buffer, clamped(size), &got, &at)) return got;
+  return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+}
 
 // A closed standard stream leaves no slot here that a file opened later
 // could take: files are opened as handles of their own, never as the C
@@ -181,7 +181,7 @@ int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {
   if (end < offset) return -1;
   size = static_cast<size_t>(std::min<uint64_t>(size, end - offset));
   if (size == 0) return 0;
-  return read_at_offset(as_handle(handle_), offset, buffer, size);
+  return read_handle_at(handle_, offset, buffer, size);
 }
 
 std::optional<FileId> LogFile::id() const {
@@ -324,7 +324,7 @@ bool TempFileSpool::append(const char* bytes, size_t size) {
 
 int64_t TempFileSpool::read_at(uint64_t offset, char* buffer, size_t size) {
   if (handle_ == -1) return 0;
-  return read_at_offset(as_handle(handle_), offset, buffer, size);
+  return read_handle_at(handle_, offset, buffer, size);
 }
 
 void TempFileSpool::clear() {

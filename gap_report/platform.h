@@ -63,6 +63,11 @@ enum class StandardStream { kInput, kOutput };
 /// a terminal or a device.
 std::optional<FileId> file_id_of_stream(StandardStream stream);
 
+/// Reads up to `size` bytes at `offset` of an open file: `handle` is its
+/// descriptor on POSIX, its HANDLE on Windows. The count read, 0 at its end,
+/// -1 on a read error; a signal that interrupts the read does not end it.
+int64_t read_handle_at(intptr_t handle, uint64_t offset, char* buffer, size_t size);
+
 /// A log file open for reading. The equipment may go on writing it meanwhile:
 /// it is opened without locking it against other readers or writers.
 class LogFile : public LogSource {
