@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "check_output.h"
 #include "command_line.h"
@@ -18,6 +19,7 @@
 #include "gap_prefix_report.h"
 #include "gap_rule.h"
 #include "kernels.h"
+#include "live_clock.h"
 #include "log_input.h"
 #include "log_reader.h"
 #include "log_scan.h"
@@ -54,7 +56,10 @@ const char* overwrite_refusal(const CommandLine& line) {
   const std::optional<FileId> output = file_id_of_stream(StandardStream::kOutput);
   const std::optional<FileId> page =
       file_id_of_path(line.html_path ? *line.html_path : std::string());
-  for (const DayLog& log : line.logs) {
+  std::vector<DayLog> logs = line.logs;
+  // A watch with no log named starts on today's.
+  if (line.watch && logs.empty()) logs.push_back(DayLog::of_day(pc_now().day_code));
+  for (const DayLog& log : logs) {
     const std::optional<FileId> file = log.path == kStandardInputPath
                                            ? file_id_of_stream(StandardStream::kInput)
                                            : file_id_of_path(log.path);

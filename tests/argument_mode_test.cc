@@ -103,6 +103,8 @@ struct ArgCase {
   std::vector<std::pair<std::string, std::string>> more_logs = {};
   /// Standard output is written as bytes on every platform (CSV, JSON Lines).
   bool binary_out = false;
+  /// GAP_REPORT_TEST_NOW for the run (yymmdd HH:MM:SS'mmm); unset when empty.
+  std::string now = "";
 };
 
 /// `c` with the fixtures of `change` applied.
@@ -678,6 +680,16 @@ std::vector<ArgCase> cases() {
        LogAt::kDayPath,
        Only::kAny,
        Output::kAppendToLog},
+      with({"WatchOfTodayIntoItsOwnLog",
+            {"--watch", "0"},
+            log30,
+            "",
+            2,
+            feeds_on_itself,
+            LogAt::kDayPath,
+            Only::kAny,
+            Output::kAppendToLog},
+           [](ArgCase* c) { c->now = "261221 10:02:00'000"; }),
       {"CheckIntoItsOwnLog",
        {"--check", "261221", "0"},
        log30,
@@ -1207,6 +1219,7 @@ TEST_P(ArgumentModeRun, WritesExactlyTheExpectedBytesAndStatus) {
   std::optional<int> status;
   {
     ScopedEnvironment kernel("GAP_REPORT_KERNEL", c.kernel);
+    ScopedEnvironment now("GAP_REPORT_TEST_NOW", c.now);
     ScopedEnvironment temporary(
         "TMPDIR",
         c.temporary_folder.empty() ? "" : (root.path() / fs::u8path(c.temporary_folder)).string());
