@@ -104,7 +104,8 @@ std::string summary_cell(const DaySummary& summary) {
 }  // namespace
 
 DaysPage::DaysPage(const std::string& path, float threshold_seconds, size_t days)
-    : failed_(!file_.open(path)) {
+    : failed_(!file_.open(path)),
+      to_file_([this](std::string_view part) { failed_ = failed_ || !file_.write(part); }) {
   char threshold[48];
   std::snprintf(threshold, sizeof threshold, "%g s", static_cast<double>(threshold_seconds));
   listed_.reserve(kMaxListed);
@@ -119,15 +120,7 @@ DaysPage::DaysPage(const std::string& path, float threshold_seconds, size_t days
 }
 
 void DaysPage::write(const std::string& text) {
-  if (failed_) return;
-  // Gathered into large writes: a row is many small texts.
-  pending_bytes_ += text;
-  if (pending_bytes_.size() >= kWriteSize) write_pending();
-}
-
-void DaysPage::write_pending() {
-  failed_ = failed_ || !file_.write(pending_bytes_);
-  pending_bytes_.clear();
+  page_ << text;
 }
 
 void DaysPage::end_pending_row() {
@@ -264,7 +257,7 @@ bool DaysPage::finish(const DaySummary& total) {
         "</td></tr>\n</table>\n");
   write_listed();
   write("</body>\n</html>\n");
-  write_pending();
+  page_.flush();
   // Put in place only when whole: a page that failed leaves FILE as it was.
   return !failed_ && file_.commit();
 }

@@ -11,14 +11,16 @@
 #define GAP_REPORT_DAYS_PAGE_H_
 
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "day_log.h"
 #include "day_summary.h"
 #include "day_timeline.h"
 #include "platform.h"
+#include "timeline_page.h"
 
 /// A silence that a day's first line with a time ended, begun in the day before.
 struct SilenceAcrossMidnight {
@@ -73,12 +75,11 @@ class DaysPage {
   /// The table of the longest silences of all the days.
   void write_listed();
 
-  void write_pending();
-
-  static constexpr size_t kWriteSize = 64 * 1024;
   WholeFileWriter file_;
   bool failed_;
-  std::string pending_bytes_;
+  /// Where the page's parts go: the file, until a write fails.
+  std::function<void(std::string_view)> to_file_;
+  PageWriter page_{to_file_};
   /// The row last begun: written once the next day tells whether a silence
   /// from it runs across midnight.
   std::string pending_svg_;

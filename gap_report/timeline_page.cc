@@ -27,39 +27,6 @@ constexpr double kDrawingHeight = kAxisY + 26;
 constexpr double kLabelHeight = 11;      ///< font size of the lengths on the bands
 constexpr double kLabelCharWidth = 6.7;  ///< a generous width of one of their characters
 
-/// Collects the page and hands it on in large parts.
-class PageWriter {
- public:
-  explicit PageWriter(const std::function<void(std::string_view)>& write) : write_(write) {
-    text_.reserve(kPart + kPart / 4);
-  }
-  ~PageWriter() { flush(); }
-
-  PageWriter& operator<<(std::string_view text) {
-    text_ += text;
-    if (text_.size() >= kPart) flush();
-    return *this;
-  }
-  PageWriter& operator<<(uint64_t number) { return *this << std::to_string(number); }
-  /// A coordinate, to a tenth of a unit.
-  PageWriter& operator<<(double number) {
-    append_coordinate(number, &text_);
-    if (text_.size() >= kPart) flush();
-    return *this;
-  }
-
-  void flush() {
-    if (text_.empty()) return;
-    write_(text_);
-    text_.clear();
-  }
-
- private:
-  static constexpr size_t kPart = 64 * 1024;
-  const std::function<void(std::string_view)>& write_;
-  std::string text_;
-};
-
 std::string format_threshold(float threshold_seconds) {
   char text[48];
   std::snprintf(text, sizeof text, "%g s", static_cast<double>(threshold_seconds));

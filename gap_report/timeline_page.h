@@ -85,6 +85,39 @@ const char* page_style();
 /// Appends a coordinate of a drawing to a tenth of a unit, as "%.1f" writes it.
 void append_coordinate(double number, std::string* out);
 
+/// Collects the page and hands it on in large parts.
+class PageWriter {
+ public:
+  explicit PageWriter(const std::function<void(std::string_view)>& write) : write_(write) {
+    text_.reserve(kPart + kPart / 4);
+  }
+  ~PageWriter() { flush(); }
+
+  PageWriter& operator<<(std::string_view text) {
+    text_ += text;
+    if (text_.size() >= kPart) flush();
+    return *this;
+  }
+  PageWriter& operator<<(uint64_t number) { return *this << std::to_string(number); }
+  /// A coordinate, to a tenth of a unit.
+  PageWriter& operator<<(double number) {
+    append_coordinate(number, &text_);
+    if (text_.size() >= kPart) flush();
+    return *this;
+  }
+
+  void flush() {
+    if (text_.empty()) return;
+    write_(text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t kPart = 64 * 1024;
+  const std::function<void(std::string_view)>& write_;
+  std::string text_;
+};
+
 /// The line that ended a silence, as text of a page, with a mark where it
 /// was cut.
 std::string shown_line(const Silence& silence);
