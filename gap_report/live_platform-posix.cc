@@ -105,13 +105,6 @@ int64_t FollowedFile::size() {
   return static_cast<int64_t>(st.st_size);
 }
 
-bool identify_file(const std::string& path, FileId* identity) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  *identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-  return true;
-}
-
 BackgroundCommand::~BackgroundCommand() = default;
 
 bool BackgroundCommand::start(const std::string& command,

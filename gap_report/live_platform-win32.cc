@@ -116,22 +116,6 @@ int64_t FollowedFile::size() {
   return size.QuadPart;
 }
 
-bool identify_file(const std::string& path, FileId* identity) {
-  // Opened for no access at all, so that nothing is kept from anyone.
-  HANDLE named =
-      CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool known = GetFileInformationByHandle(named, &info) &&
-                     !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  CloseHandle(named);
-  if (!known) return false;
-  *identity = {info.dwVolumeSerialNumber,
-               (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-  return true;
-}
-
 BackgroundCommand::~BackgroundCommand() {
   if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }

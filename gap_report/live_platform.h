@@ -89,9 +89,6 @@ class FollowedFile {
   FileId identity_;
 };
 
-/// Whether `path` names a regular file, with its identity in `*identity`.
-bool identify_file(const std::string& path, FileId* identity);
-
 /// A command started and left to run while the watch goes on.
 class BackgroundCommand {
  public:

@@ -75,6 +75,12 @@ std::optional<FileId> file_id_of_path(const std::string& path) {
   return file_id_of(st);
 }
 
+std::optional<FileId> regular_file_id(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return file_id_of(st);
+}
+
 std::optional<FileId> file_id_of_stream(StandardStream stream) {
   struct stat st;
   int fd = stream == StandardStream::kInput ? STDIN_FILENO : STDOUT_FILENO;

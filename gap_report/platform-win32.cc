@@ -145,6 +145,16 @@ std::optional<FileId> file_id_of_path(const std::string& path) {
   return id;
 }
 
+std::optional<FileId> regular_file_id(const std::string& path) {
+  HANDLE named = open_to_look_at(path);
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool folder = named != INVALID_HANDLE_VALUE && GetFileInformationByHandle(named, &info) &&
+                      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  std::optional<FileId> id = folder ? std::nullopt : file_id_of_handle(named);
+  if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
+  return id;
+}
+
 std::optional<FileId> file_id_of_stream(StandardStream stream) {
   return file_id_of_handle(
       GetStdHandle(stream == StandardStream::kInput ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE));

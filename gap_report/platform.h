@@ -57,6 +57,9 @@ struct FileId {
 /// The file that `path` names, links followed; empty where there is none.
 std::optional<FileId> file_id_of_path(const std::string& path);
 
+/// The same for a regular file only: empty for a folder or a device too.
+std::optional<FileId> regular_file_id(const std::string& path);
+
 enum class StandardStream { kInput, kOutput };
 
 /// The file on disk that a standard stream reads or writes; empty for a pipe,

@@ -122,9 +122,9 @@ class Watcher : public FollowListener {
     if (ending_requested()) return FollowEnd::kStopped;
     // A log deleted or renamed away is let go: on Windows its name stays
     // taken for as long as a handle is open on it.
-    FileId named;
-    if (!identify_file(log_.path, &named)) return FollowEnd::kRemoved;
-    if (!(named == file_->identity())) return FollowEnd::kReplaced;
+    const std::optional<FileId> named = regular_file_id(log_.path);
+    if (!named) return FollowEnd::kRemoved;
+    if (!(*named == file_->identity())) return FollowEnd::kReplaced;
     if (log_.follows_days && next_day_log()) return FollowEnd::kNextDay;
     // Wake for the notice when it falls due before the next look (one that
     // cannot be given, before the first line, waits for the next look).
@@ -151,9 +151,8 @@ class Watcher : public FollowListener {
         (candidates.empty() || today != candidates.front()))
       candidates.push_back(today);
     for (const std::string& day : candidates) {
-      FileId identity;
       WatchedLog next = WatchedLog::of_day(day, true);
-      if (identify_file(next.path, &identity)) return next;
+      if (regular_file_id(next.path)) return next;
     }
     return std::nullopt;
   }
