@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "dialogue.h"
+#include "cli/console.h"
+#include "cli/dialogue.h"
 #include "fuzz_check.h"
 
 const char kFuzzTargetName[] = "dialogue_fuzzer";

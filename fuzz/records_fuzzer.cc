@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "day_log.h"
+#include "days/day_log.h"
 #include "fuzz_check.h"
-#include "record_writer.h"
-#include "report_buffer.h"
-#include "silence_record.h"
-#include "windows_1252.h"
+#include "outputs/record_writer.h"
+#include "outputs/report_buffer.h"
+#include "outputs/silence_record.h"
+#include "outputs/windows_1252.h"
 
 const char kFuzzTargetName[] = "records_fuzzer";
 

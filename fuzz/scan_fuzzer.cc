@@ -38,22 +38,22 @@
 #include <string_view>
 #include <vector>
 
-#include "carried_entry.h"
-#include "day_timeline.h"
 #include "fuzz_check.h"
-#include "gap_format.h"
-#include "gap_prefix_report.h"
-#include "gap_rule.h"
-#include "kernels.h"
-#include "log_reader.h"
-#include "log_scan.h"
-#include "per_unit_state.h"
-#include "report_buffer.h"
-#include "stream_source.h"
-#include "text_report.h"
-#include "timeline_observer.h"
-#include "timeline_page.h"
-#include "usual_line.h"
+#include "outputs/gap_format.h"
+#include "outputs/gap_prefix_report.h"
+#include "outputs/report_buffer.h"
+#include "outputs/text_report.h"
+#include "page/day_timeline.h"
+#include "page/timeline_observer.h"
+#include "page/timeline_page.h"
+#include "scan/carried_entry.h"
+#include "scan/gap_rule.h"
+#include "scan/kernels/kernels.h"
+#include "scan/log_reader.h"
+#include "scan/log_scan.h"
+#include "scan/per_unit_state.h"
+#include "scan/stream_source.h"
+#include "scan/usual_line.h"
 
 const char kFuzzTargetName[] = "scan_fuzzer";
 

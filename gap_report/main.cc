@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "argument_run.h"
-#include "command_line.h"
-#include "gap_report.h"
-#include "kernels.h"
-#include "messages.h"
-#include "platform.h"
+#include "cli/command_line.h"
+#include "cli/messages.h"
+#include "platform/platform.h"
+#include "runs/argument_run.h"
+#include "runs/dialogue_run.h"
+#include "scan/kernels/kernels.h"
 
 int main(int argc, char** argv) {
   end_on_interrupts();
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   }
   // Without arguments the operator's dialogue, as ever; with them a run for scripts.
   try {
-    return dialogue ? run_gap_report() : run_with_arguments(args);
+    return dialogue ? run_dialogue() : run_with_arguments(args);
   } catch (const std::bad_alloc&) {
     // Out of memory: the run cannot go on, but it ends with a word.
     std::fputs(kCannotRead, stderr);

@@ -17,20 +17,20 @@
 
 #include <gtest/gtest.h>
 
-#include "carried_entry.h"
-#include "gap_prefix_report.h"
-#include "gap_rule.h"
-#include "kernels.h"
-#include "log_entry.h"
-#include "log_reader.h"
-#include "log_scan.h"
 #include "memory_source.h"
-#include "per_unit_state.h"
-#include "report_buffer.h"
-#include "scan_observer.h"
-#include "text_report.h"
-#include "unit_table.h"
-#include "usual_line.h"
+#include "outputs/gap_prefix_report.h"
+#include "outputs/report_buffer.h"
+#include "outputs/text_report.h"
+#include "scan/carried_entry.h"
+#include "scan/gap_rule.h"
+#include "scan/kernels/kernels.h"
+#include "scan/log_entry.h"
+#include "scan/log_reader.h"
+#include "scan/log_scan.h"
+#include "scan/per_unit_state.h"
+#include "scan/scan_observer.h"
+#include "scan/unit_table.h"
+#include "scan/usual_line.h"
 
 /// The kernels this processor can run, the fastest first.
 inline std::vector<const kernels::Kernel*> supported_kernels() {

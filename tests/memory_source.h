@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "log_reader.h"
+#include "scan/log_reader.h"
 
 /// A log held in memory. Reads can be made short, and can fail from some
 /// offset on, as a disk or a network share might.

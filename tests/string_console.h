@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
+#include "cli/console.h"
 
 /// A console whose answers are a fixed string and whose output is kept.
 class StringConsole : public Console {

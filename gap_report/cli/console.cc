@@ -1,0 +1,28 @@
+// Copyright 2026 The gap_report authors.
+
+#include "cli/console.h"
+
+#include <cstdio>
+
+int Console::get() {
+  if (pending_.empty()) return read_byte();
+  unsigned char c = static_cast<unsigned char>(pending_.back());
+  pending_.pop_back();
+  return c;
+}
+
+void StdioConsole::write(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) failed_ = true;
+}
+
+void StdioConsole::flush() {
+  if (std::fflush(stdout) != 0) failed_ = true;
+}
+
+bool StdioConsole::failed() const {
+  return failed_ || std::ferror(stdout);
+}
+
+int StdioConsole::read_byte() {
+  return std::getc(stdin);
+}

@@ -1,0 +1,18 @@
+// Copyright 2026 The gap_report authors.
+//
+// The lines the tool says when a run cannot go on, the same in the dialogue
+// and in the argument mode.
+
+#ifndef GAP_REPORT_CLI_MESSAGES_H_
+#define GAP_REPORT_CLI_MESSAGES_H_
+
+/// The log is missing, or is not a regular file.
+constexpr char kCannotOpen[] = "Can not open the file !!\n";
+/// Reading the log failed part way: the report so far has been written.
+constexpr char kCannotRead[] = "Can not read the file !!\n";
+/// The report (or the dialogue) could not be written.
+constexpr char kCannotWrite[] = "Can not write the report !!\n";
+/// The timeline page could not be written (argument mode, --html).
+constexpr char kCannotWritePage[] = "Can not write the page !!\n";
+
+#endif  // GAP_REPORT_CLI_MESSAGES_H_

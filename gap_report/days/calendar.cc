@@ -1,0 +1,107 @@
+// Copyright 2026 The gap_report authors.
+
+#include "days/calendar.h"
+
+#include "scan/byte_class.h"
+
+namespace {
+
+constexpr int kFirstYear = 2000;
+constexpr int kLastYear = 2099;
+constexpr int kMonthsPerYear = 12;
+
+bool is_leap_year(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+/// The number written by the two digits at `text`, or -1.
+int two_digits(std::string_view text) {
+  const auto tens = static_cast<unsigned char>(text[0]);
+  const auto ones = static_cast<unsigned char>(text[1]);
+  if (!is_digit(tens) || !is_digit(ones)) return -1;
+  return (tens - '0') * 10 + (ones - '0');
+}
+
+void put_two_digits(int value, std::string* out) {
+  out->push_back(static_cast<char>('0' + value / 10));
+  out->push_back(static_cast<char>('0' + value % 10));
+}
+
+bool equals_ignoring_case(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int days_in_month(int year, int month) {
+  constexpr int kLengths[kMonthsPerYear] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && is_leap_year(year) ? 29 : kLengths[month - 1];
+}
+
+std::optional<CalendarDay> parse_day_code(std::string_view code) {
+  constexpr size_t kDayCodeSize = 6;
+  if (code.size() != kDayCodeSize) return std::nullopt;
+  const int years = two_digits(code.substr(0, 2));
+  const int month = two_digits(code.substr(2, 2));
+  const int day = two_digits(code.substr(4, 2));
+  if (years < 0 || month < 1 || month > kMonthsPerYear || day < 1) return std::nullopt;
+  const CalendarDay date{kFirstYear + years, month, day};
+  if (day > days_in_month(date.year, month)) return std::nullopt;
+  return date;
+}
+
+std::string day_code_of(const CalendarDay& day) {
+  std::string code;
+  put_two_digits(day.year - kFirstYear, &code);
+  put_two_digits(day.month, &code);
+  put_two_digits(day.day, &code);
+  return code;
+}
+
+std::string iso_date(const CalendarDay& day) {
+  std::string date = std::to_string(day.year) + "-";
+  put_two_digits(day.month, &date);
+  date += "-";
+  put_two_digits(day.day, &date);
+  return date;
+}
+
+int32_t day_number(const CalendarDay& day) {
+  int32_t number = 0;
+  for (int year = kFirstYear; year < day.year; ++year)
+    number += is_leap_year(year) ? 366 : 365;
+  for (int month = 1; month < day.month; ++month)
+    number += days_in_month(day.year, month);
+  return number + day.day - 1;
+}
+
+std::optional<CalendarDay> next_day(const CalendarDay& day) {
+  CalendarDay next = day;
+  if (++next.day <= days_in_month(day.year, day.month)) return next;
+  next.day = 1;
+  if (++next.month <= kMonthsPerYear) return next;
+  next.month = 1;
+  if (++next.year <= kLastYear) return next;
+  return std::nullopt;
+}
+
+std::optional<std::string> day_code_of_log_name(std::string_view path) {
+  constexpr std::string_view kPrefix = "eqp_log";
+  constexpr std::string_view kSuffix = ".log";
+  constexpr size_t kNameEnd = 6 + kSuffix.size();
+  if (path.size() < kPrefix.size() + kNameEnd) return std::nullopt;
+  const std::string_view end = path.substr(path.size() - kPrefix.size() - kNameEnd);
+  if (!equals_ignoring_case(end.substr(0, kPrefix.size()), kPrefix) ||
+      !equals_ignoring_case(end.substr(end.size() - kSuffix.size()), kSuffix)) {
+    return std::nullopt;
+  }
+  const std::string_view code = end.substr(kPrefix.size(), 6);
+  if (!parse_day_code(code)) return std::nullopt;
+  return std::string(code);
+}

@@ -1,8 +1,0 @@
-// Copyright 2026 The gap_report authors.
-
-#include "live_platform.h"
-
-int64_t FlushingInput::read(char* buffer, size_t size) {
-  if (before_wait && would_wait()) before_wait();
-  return input_.read(buffer, size);
-}

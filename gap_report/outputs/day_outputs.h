@@ -1,0 +1,93 @@
+// Copyright 2026 The gap_report authors.
+//
+// The outputs of a run over several days, or of records: each silence the
+// scan reports in a day's log, told with that day and, across midnight, with
+// its start in the day before.
+
+#ifndef GAP_REPORT_OUTPUTS_DAY_OUTPUTS_H_
+#define GAP_REPORT_OUTPUTS_DAY_OUTPUTS_H_
+
+#include <cstdint>
+
+#include "days/day_log.h"
+#include "days/midnight_carry.h"
+#include "scan/silence_output.h"
+
+class PerUnitState;
+class RecordWriter;
+class ReportBuffer;
+
+/// A reported silence as a run of days sees it.
+struct DaySilence {
+  const ReportedSilence* silence;
+  /// The log whose line ended it.
+  const DayLog* log;
+  /// Where it began: in the day before when it runs across midnight.
+  int32_t start_ms;
+  /// Its length, which across days with empty logs may pass 24 days.
+  int64_t gap_ms;
+};
+
+/// Takes the silences of a run of days.
+class DaySilenceOutput {
+ public:
+  virtual ~DaySilenceOutput() = default;
+  /// False when the output has failed: the scan stops.
+  virtual bool write(const DaySilence& silence) = 0;
+};
+
+/// The scan's output for one day's log: it tells each silence with its day
+/// to a DaySilenceOutput, and the silence from the carry across midnight,
+/// which ends the day's first line with a time, with its start in the day
+/// before.
+class DayLogOutput final : public SilenceOutput {
+ public:
+  DayLogOutput(const DayLog* log, const MidnightCarry& carry, DaySilenceOutput* output)
+      : log_(log), carry_(carry), output_(output) {}
+  bool write(const ReportedSilence& silence) override {
+    return output_->write(as_day_silence(silence, *log_, carry_));
+  }
+  /// `silence` of `log`, whose scan started from `carry`.
+  static DaySilence as_day_silence(const ReportedSilence& silence, const DayLog& log,
+                                   const MidnightCarry& carry) {
+    // The lines before the first with a time keep the carried stamp: the
+    // silence measured from it is the one across midnight.
+    if (carry.runs_into(silence))
+      return {&silence, &log, carry.start_ms(), carry.gap_ms(silence.end_ms)};
+    return {&silence, &log, silence.start_ms, silence.gap_ms};
+  }
+
+ private:
+  const DayLog* log_;
+  MidnightCarry carry_;
+  DaySilenceOutput* output_;
+};
+
+/// The text report of several logs, as grep -H writes it: each line after
+/// its day (or the name of a log without one) and a tab, and with --gap the
+/// length of its silence and a tab between.
+class DayPrefixReport final : public DaySilenceOutput {
+ public:
+  DayPrefixReport(ReportBuffer* report, bool show_gap) : report_(report), show_gap_(show_gap) {}
+  bool write(const DaySilence& silence) override;
+
+ private:
+  ReportBuffer* report_;
+  bool show_gap_;
+};
+
+/// Each silence as a record (silence_record.h) of CSV or JSON Lines.
+class SilenceRecords final : public DaySilenceOutput {
+ public:
+  explicit SilenceRecords(RecordWriter* writer) : writer_(writer) {}
+  bool write(const DaySilence& silence) override;
+  /// With --per-unit: the scan's units, whose last line's unit each record
+  /// names; null for none.
+  void set_units(const PerUnitState* units) { units_ = units; }
+
+ private:
+  RecordWriter* writer_;
+  const PerUnitState* units_ = nullptr;
+};
+
+#endif  // GAP_REPORT_OUTPUTS_DAY_OUTPUTS_H_

@@ -1,0 +1,15 @@
+// Copyright 2026 The gap_report authors.
+
+#include "outputs/gap_prefix_report.h"
+
+#include <string_view>
+
+#include "outputs/gap_format.h"
+#include "outputs/text_report.h"
+
+bool GapPrefixReport::write(const ReportedSilence& silence) {
+  char text[kMaxGapText + 1];
+  const size_t size = write_gap(silence.gap_ms, text);
+  text[size] = '\t';
+  return report_->write(std::string_view(text, size + 1)) && write_report_line(silence, report_);
+}

@@ -1,0 +1,294 @@
+// Copyright 2026 The gap_report authors.
+
+#include "outputs/record_writer.h"
+
+#include <cstdio>
+
+#include "outputs/report_buffer.h"
+#include "outputs/windows_1252.h"
+
+namespace {
+
+/// How much of a record is gathered before it is handed on in parts.
+constexpr size_t kHeldText = 64 * 1024;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCsvRowEnd = "\r\n";
+
+/// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool is_valid_utf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t size;
+    char32_t character;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      size = 2;
+      character = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      size = 3;
+      character = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      size = 4;
+      character = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (text.size() - i < size) return false;
+    for (size_t k = 1; k < size; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      character = character << 6 | (next & 0x3F);
+    }
+    const char32_t smallest = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
+    if (character < smallest || character > 0x10FFFF ||
+        (character >= 0xD800 && character < 0xE000)) {
+      return false;
+    }
+    i += size;
+  }
+  return true;
+}
+
+/// Whether a spreadsheet would take a field that starts with `byte` for a formula.
+bool starts_formula(char byte) {
+  return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t' || byte == '\r';
+}
+
+}  // namespace
+
+std::string argument_as_utf8(std::string_view text) {
+  if (is_valid_utf8(text)) return std::string(text);
+  std::string utf8;
+  append_windows_1252_as_utf8(text, &utf8);
+  return utf8;
+}
+
+std::string format_decimal(int64_t units, int places) {
+  const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : units;
+  uint64_t scale = 1;
+  for (int i = 0; i < places; ++i)
+    scale *= 10;
+  std::string text = units < 0 ? "-" : "";
+  text += std::to_string(magnitude / scale);
+  if (places > 0) {
+    std::string fraction = std::to_string(magnitude % scale);
+    text += "." + std::string(static_cast<size_t>(places) - fraction.size(), '0') + fraction;
+  }
+  return text;
+}
+
+// CsvWriter.
+
+CsvWriter::CsvWriter(ReportBuffer* out, char separator, const std::vector<std::string>& header,
+                     bool type_column)
+    : out_(out), separator_(separator), header_(header), type_column_(type_column) {}
+
+bool CsvWriter::write_header() {
+  row_.assign(kByteOrderMark);
+  first_field_ = true;
+  if (type_column_) text_field("type", "type");
+  for (const std::string& name : header_)
+    text_field(name, name);
+  return end_record();
+}
+
+void CsvWriter::begin_record(std::string_view type) {
+  row_.clear();
+  first_field_ = true;
+  if (type_column_) text_field("type", type);
+}
+
+void CsvWriter::start_field() {
+  if (!first_field_) row_ += separator_;
+  first_field_ = false;
+}
+
+void CsvWriter::put_text(std::string_view utf8) {
+  const bool guarded = !utf8.empty() && starts_formula(utf8[0]);
+  const char specials[] = {separator_, '"', '\r', '\n', '\0'};
+  if (utf8.find_first_of(specials) == std::string_view::npos) {
+    if (guarded) row_ += '\'';
+    row_ += utf8;
+    return;
+  }
+  open_quoted(utf8);
+  row_ += '"';
+}
+
+void CsvWriter::open_quoted(std::string_view utf8) {
+  row_ += '"';
+  if (!utf8.empty() && starts_formula(utf8[0])) row_ += '\'';
+  put_quoted_part(utf8);
+}
+
+void CsvWriter::put_quoted_part(std::string_view utf8) {
+  for (char c : utf8) {
+    if (c == '"') row_ += '"';
+    row_ += c;
+  }
+  hand_on_large_row();
+}
+
+void CsvWriter::hand_on_large_row() {
+  if (row_.size() < kHeldText) return;
+  out_->write(row_);
+  row_.clear();
+}
+
+void CsvWriter::text_field(std::string_view, std::string_view text) {
+  start_field();
+  put_text(argument_as_utf8(text));
+}
+
+void CsvWriter::begin_log_text(std::string_view) {
+  start_field();
+  log_text_.clear();
+  log_text_streams_ = false;
+}
+
+void CsvWriter::log_text(std::string_view bytes) {
+  if (log_text_streams_) {
+    std::string utf8;
+    append_windows_1252_as_utf8(bytes, &utf8);
+    put_quoted_part(utf8);
+    return;
+  }
+  append_windows_1252_as_utf8(bytes, &log_text_);
+  if (log_text_.size() < kHeldText) return;
+  // Too long to hold: quoted whether it needs it or not, which RFC 4180 allows.
+  log_text_streams_ = true;
+  open_quoted(log_text_);
+  log_text_.clear();
+}
+
+void CsvWriter::end_log_text() {
+  if (log_text_streams_) {
+    row_ += '"';
+  } else {
+    put_text(log_text_);
+  }
+  log_text_.clear();
+  log_text_.shrink_to_fit();
+}
+
+void CsvWriter::number_field(std::string_view, int64_t number) {
+  start_field();
+  row_ += std::to_string(number);
+}
+
+void CsvWriter::decimal_field(std::string_view, int64_t units, int places) {
+  start_field();
+  row_ += format_decimal(units, places);
+}
+
+void CsvWriter::null_field(std::string_view) {
+  start_field();
+}
+
+void CsvWriter::bool_field(std::string_view, bool value) {
+  start_field();
+  row_ += value ? "true" : "false";
+}
+
+bool CsvWriter::end_record() {
+  row_ += kCsvRowEnd;
+  const bool written = out_->write(row_);
+  row_.clear();
+  return written && !out_->failed();
+}
+
+// JsonLinesWriter.
+
+void JsonLinesWriter::put_name(std::string_view name) {
+  line_ += ",\"";
+  line_ += name;
+  line_ += "\":";
+}
+
+void JsonLinesWriter::put_escaped(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    // A C1 control is two bytes in UTF-8, 0xC2 then 0x80 to 0x9F.
+    const bool c1 =
+        byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+    if (byte == '"' || byte == '\\') {
+      line_ += '\\';
+      line_ += static_cast<char>(byte);
+    } else if (byte == '\n') {
+      line_ += "\\n";
+    } else if (byte == '\r') {
+      line_ += "\\r";
+    } else if (byte == '\t') {
+      line_ += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F || c1) {
+      const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", code);
+      line_ += escape;
+    } else {
+      line_ += static_cast<char>(byte);
+    }
+  }
+  if (line_.size() >= kHeldText) {
+    out_->write(line_);
+    line_.clear();
+  }
+}
+
+void JsonLinesWriter::begin_record(std::string_view type) {
+  line_ = "{\"type\":\"";
+  put_escaped(type);
+  line_ += '"';
+}
+
+void JsonLinesWriter::text_field(std::string_view name, std::string_view text) {
+  put_name(name);
+  line_ += '"';
+  put_escaped(argument_as_utf8(text));
+  line_ += '"';
+}
+
+void JsonLinesWriter::begin_log_text(std::string_view name) {
+  put_name(name);
+  line_ += '"';
+}
+
+void JsonLinesWriter::log_text(std::string_view bytes) {
+  std::string utf8;
+  append_windows_1252_as_utf8(bytes, &utf8);
+  put_escaped(utf8);
+}
+
+void JsonLinesWriter::end_log_text() {
+  line_ += '"';
+}
+
+void JsonLinesWriter::number_field(std::string_view name, int64_t number) {
+  put_name(name);
+  line_ += std::to_string(number);
+}
+
+void JsonLinesWriter::decimal_field(std::string_view name, int64_t units, int places) {
+  put_name(name);
+  line_ += format_decimal(units, places);
+}
+
+void JsonLinesWriter::null_field(std::string_view name) {
+  put_name(name);
+  line_ += "null";
+}
+
+void JsonLinesWriter::bool_field(std::string_view name, bool value) {
+  put_name(name);
+  line_ += value ? "true" : "false";
+}
+
+bool JsonLinesWriter::end_record() {
+  line_ += "}\n";
+  const bool written = out_->write(line_);
+  line_.clear();
+  return written && !out_->failed();
+}

@@ -1,0 +1,152 @@
+// Copyright 2026 The gap_report authors.
+//
+// Records for spreadsheets and log platforms: CSV (RFC 4180) and JSON Lines.
+// A record is written field by field, each named, so that a kind of record
+// is one function that names its fields in order, and a later field is one
+// more call at its end.
+
+#ifndef GAP_REPORT_OUTPUTS_RECORD_WRITER_H_
+#define GAP_REPORT_OUTPUTS_RECORD_WRITER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ReportBuffer;
+
+/// Takes records field by field and writes them in one format.
+class RecordWriter {
+ public:
+  virtual ~RecordWriter() = default;
+
+  /// Starts a record of the kind `type` ("silence", "summary", "total").
+  virtual void begin_record(std::string_view type) = 0;
+  /// A field of text given on the command line or made by the program
+  /// (UTF-8 where it is valid UTF-8, else windows-1252).
+  virtual void text_field(std::string_view name, std::string_view text) = 0;
+  /// A field of the log's own bytes, windows-1252, given in parts:
+  /// begin_log_text(), log_text() for each part, end_log_text().
+  virtual void begin_log_text(std::string_view name) = 0;
+  virtual void log_text(std::string_view bytes) = 0;
+  virtual void end_log_text() = 0;
+  virtual void number_field(std::string_view name, int64_t number) = 0;
+  /// `units` divided by ten to the `places`, written with that many decimals.
+  virtual void decimal_field(std::string_view name, int64_t units, int places) = 0;
+  /// A field whose value is not known.
+  virtual void null_field(std::string_view name) = 0;
+  /// true or false, in both forms.
+  virtual void bool_field(std::string_view name, bool value) = 0;
+  /// Ends the record and hands it to the output; false when the output has failed.
+  virtual bool end_record() = 0;
+};
+
+/// The names of a record's fields, in order: what a kind of record's function
+/// names when it writes into this.
+class FieldNames : public RecordWriter {
+ public:
+  const std::vector<std::string>& names() const { return names_; }
+
+  void begin_record(std::string_view) override { names_.clear(); }
+  void text_field(std::string_view name, std::string_view) override { add(name); }
+  void begin_log_text(std::string_view name) override { add(name); }
+  void log_text(std::string_view) override {}
+  void end_log_text() override {}
+  void number_field(std::string_view name, int64_t) override { add(name); }
+  void decimal_field(std::string_view name, int64_t, int) override { add(name); }
+  void null_field(std::string_view name) override { add(name); }
+  void bool_field(std::string_view name, bool) override { add(name); }
+  bool end_record() override { return true; }
+
+ private:
+  void add(std::string_view name) { names_.emplace_back(name); }
+  std::vector<std::string> names_;
+};
+
+/// The separators a CSV file may use instead of the comma.
+inline constexpr std::string_view kCsvSeparators = ",;\t|";
+
+/// CSV as RFC 4180 has it, in UTF-8 after a byte order mark (so that Excel
+/// reads it as UTF-8): a header row of the field names, rows ended by CR LF,
+/// a field quoted where it holds the separator, a quote or a line break. A
+/// text field that starts with '=', '+', '-', '@', a tab or a CR gets a
+/// leading "'", so that no spreadsheet takes it for a formula; numbers are
+/// written as they are.
+class CsvWriter : public RecordWriter {
+ public:
+  /// `header` names the columns; `type_column` puts each record's kind in a
+  /// first column "type" (for rows of several kinds).
+  CsvWriter(ReportBuffer* out, char separator, const std::vector<std::string>& header,
+            bool type_column);
+
+  /// Writes the byte order mark and the header row; false when the output has failed.
+  bool write_header();
+
+  void begin_record(std::string_view type) override;
+  void text_field(std::string_view name, std::string_view text) override;
+  void begin_log_text(std::string_view name) override;
+  void log_text(std::string_view bytes) override;
+  void end_log_text() override;
+  void number_field(std::string_view name, int64_t number) override;
+  void decimal_field(std::string_view name, int64_t units, int places) override;
+  void null_field(std::string_view name) override;
+  void bool_field(std::string_view name, bool value) override;
+  bool end_record() override;
+
+ private:
+  void start_field();
+  /// Writes a field of UTF-8 text, quoted and guarded as it needs.
+  void put_text(std::string_view utf8);
+  /// Starts a quoted field of UTF-8 text and writes it with its quotes doubled.
+  void open_quoted(std::string_view utf8);
+  void put_quoted_part(std::string_view utf8);
+  /// Hands the row so far to the output once it is large.
+  void hand_on_large_row();
+
+  ReportBuffer* out_;
+  char separator_;
+  std::vector<std::string> header_;
+  bool type_column_;
+  std::string row_;
+  bool first_field_ = true;
+  /// The log text of the field being written, until it is known whether it
+  /// needs quotes; a text longer than kHeldText is quoted and written on as
+  /// it comes, so that a line of any length takes bounded memory.
+  std::string log_text_;
+  bool log_text_streams_ = false;
+};
+
+/// JSON Lines: one object a line, in UTF-8, ended by LF; "type" first, then
+/// the fields in order; numbers as numbers, null for what is not known, and
+/// control characters escaped.
+class JsonLinesWriter : public RecordWriter {
+ public:
+  explicit JsonLinesWriter(ReportBuffer* out) : out_(out) {}
+
+  void begin_record(std::string_view type) override;
+  void text_field(std::string_view name, std::string_view text) override;
+  void begin_log_text(std::string_view name) override;
+  void log_text(std::string_view bytes) override;
+  void end_log_text() override;
+  void number_field(std::string_view name, int64_t number) override;
+  void decimal_field(std::string_view name, int64_t units, int places) override;
+  void null_field(std::string_view name) override;
+  void bool_field(std::string_view name, bool value) override;
+  bool end_record() override;
+
+ private:
+  void put_name(std::string_view name);
+  /// Writes UTF-8 text as the body of a JSON string.
+  void put_escaped(std::string_view utf8);
+
+  ReportBuffer* out_;
+  std::string line_;
+};
+
+/// `text` as UTF-8: as it is where it is valid UTF-8, else read as windows-1252.
+std::string argument_as_utf8(std::string_view text);
+
+/// `units` divided by ten to the `places`, with that many decimals: 0.0311.
+std::string format_decimal(int64_t units, int places);
+
+#endif  // GAP_REPORT_OUTPUTS_RECORD_WRITER_H_

@@ -1,0 +1,49 @@
+// Copyright 2026 The gap_report authors.
+
+#include "outputs/silence_record.h"
+
+#include "days/day_log.h"
+#include "outputs/record_writer.h"
+#include "page/timeline_page.h"
+
+void write_silence_fields(const SilenceRecord& record, RecordWriter* writer) {
+  writer->begin_record("silence");
+  writer->text_field("day", record.log->label());
+  if (record.log->date) {
+    writer->text_field("date", iso_date(*record.log->date));
+  } else {
+    writer->null_field("date");
+  }
+  writer->text_field("start", format_stamp(record.start_ms));
+  if (record.ongoing) {
+    writer->null_field("end");
+  } else {
+    writer->text_field("end", format_stamp(record.end_ms));
+  }
+  writer->number_field("gap_ms", record.gap_ms);
+  if (record.ongoing) {
+    writer->null_field("line_number");
+    writer->null_field("line");
+  } else {
+    writer->number_field("line_number", static_cast<int64_t>(record.line_number));
+    writer->begin_log_text("line");
+    if (record.write_line) record.write_line(writer);
+    writer->end_log_text();
+  }
+  if (record.unit) {
+    writer->begin_log_text("unit");
+    writer->log_text(*record.unit);
+    writer->end_log_text();
+    writer->bool_field("ongoing", record.ongoing);
+  }
+}
+
+std::vector<std::string> silence_field_names(bool per_unit) {
+  const DayLog log;
+  SilenceRecord record;
+  record.log = &log;
+  if (per_unit) record.unit = "";
+  FieldNames names;
+  write_silence_fields(record, &names);
+  return names.names();
+}

@@ -1,0 +1,62 @@
+// Copyright 2026 The gap_report authors.
+//
+// The day's summary as a scan's observer: each line's stamp and each
+// reported silence go into a DaySummary.
+
+#ifndef GAP_REPORT_OUTPUTS_SUMMARY_OBSERVER_H_
+#define GAP_REPORT_OUTPUTS_SUMMARY_OBSERVER_H_
+
+#include <cstdint>
+
+#include "days/day_log.h"
+#include "days/midnight_carry.h"
+#include "outputs/day_outputs.h"
+#include "outputs/day_summary.h"
+#include "scan/scan_observer.h"
+
+/// Gathers one day's summary from its scan (log_scan.h), which started from
+/// `carry`.
+class SummaryObserver final : public ScanObserver {
+ public:
+  SummaryObserver(DaySummary* summary, const DayLog* log, const MidnightCarry& carry)
+      : summary_(summary), log_(log), carry_(carry) {}
+
+  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry&) override {
+    summary_->add_line(stamp_ms, held_time);
+  }
+  void silence_reported(const ReportedSilence& silence) override {
+    const DaySilence day = DayLogOutput::as_day_silence(silence, *log_, carry_);
+    summary_->add_silence(day.start_ms, silence.end_ms, day.gap_ms);
+  }
+
+ private:
+  DaySummary* summary_;
+  const DayLog* log_;
+  MidnightCarry carry_;
+};
+
+/// Shows each line to two observers, one after the other.
+class BothObservers final : public ScanObserver {
+ public:
+  BothObservers(ScanObserver* first, ScanObserver* second) : first_(first), second_(second) {}
+  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry& entry) override {
+    first_->line_seen(stamp_ms, held_time, entry);
+    second_->line_seen(stamp_ms, held_time, entry);
+  }
+  void silence_reported(const ReportedSilence& silence) override {
+    first_->silence_reported(silence);
+    second_->silence_reported(silence);
+  }
+
+ private:
+  ScanObserver* first_;
+  ScanObserver* second_;
+};
+
+/// Writes nothing: the silences are only counted (--summary).
+class NoSilenceOutput final : public SilenceOutput {
+ public:
+  bool write(const ReportedSilence&) override { return true; }
+};
+
+#endif  // GAP_REPORT_OUTPUTS_SUMMARY_OBSERVER_H_

@@ -1,0 +1,429 @@
+// Copyright 2026 The gap_report authors.
+
+#include "page/timeline_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "outputs/decimal_text.h"
+#include "outputs/gap_format.h"
+#include "outputs/windows_1252.h"
+#include "page/day_timeline.h"
+#include "platform/platform.h"
+#include "scan/milliseconds.h"
+
+namespace {
+
+// The timeline's drawing, in the SVG's own units: one unit a minute.
+constexpr double kPlotLeft = 48;
+constexpr double kPlotWidth = kMinutesPerDay;
+constexpr double kPlotTop = 12;
+constexpr double kPlotHeight = 160;
+constexpr double kAxisY = kPlotTop + kPlotHeight;
+constexpr double kDrawingWidth = kPlotLeft + kPlotWidth + 24;
+constexpr double kDrawingHeight = kAxisY + 26;
+constexpr double kLabelHeight = 11;      ///< font size of the lengths on the bands
+constexpr double kLabelCharWidth = 6.7;  ///< a generous width of one of their characters
+
+std::string format_threshold(float threshold_seconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%g s", static_cast<double>(threshold_seconds));
+  return text;
+}
+
+/// Where a time of the day stands on the timeline.
+double plot_x(int32_t stamp_ms) {
+  return kPlotLeft + static_cast<double>(stamp_ms) / kMsPerMinute;
+}
+
+constexpr char kStyle[] = R"(<style>
+body { font-family: sans-serif; margin: 1.5em; color: #222; background: #fff; }
+h1 { font-size: 1.3em; margin: 0 0 0.6em; }
+table.figures th { text-align: left; font-weight: normal; color: #555; padding-right: 1.5em; }
+table.figures td { font-family: monospace; }
+p.note { color: #833; }
+svg.timeline { width: 100%; height: auto; display: block; margin: 1em 0; }
+svg .minute { fill: #4a6fa5; }
+svg .band rect { fill: #e8a33d; fill-opacity: 0.45; stroke: #c0771a; stroke-width: 0.4; }
+svg .band text { font: 11px sans-serif; fill: #5a3300; }
+svg .hour line { stroke: #ccc; stroke-width: 0.5; }
+svg .hour text { font: 17px sans-serif; fill: #444; text-anchor: middle; }
+svg .axis { stroke: #555; stroke-width: 1; }
+svg .scale line { stroke: #555; stroke-width: 1; }
+svg .scale text { font: 14px sans-serif; fill: #444; text-anchor: end; }
+p.legend { font-size: 0.9em; color: #444; }
+p.legend .key { display: inline-block; width: 1.4em; height: 0.8em; vertical-align: baseline; margin: 0 0.3em 0 1em; }
+p.legend .key.minute { background: #4a6fa5; }
+p.legend .key.band { background: rgba(232, 163, 61, 0.45); border: 1px solid #c0771a; }
+p.legend .key.across { background: rgba(214, 96, 77, 0.45); border: 1px solid #a8321e; }
+svg .band.across rect { fill: #d6604d; stroke: #a8321e; }
+svg.lanes { width: 100%; height: auto; display: block; margin: 0 0 1em; }
+svg .lane line { stroke: #ddd; stroke-width: 0.5; }
+svg .lane text { font: 8px sans-serif; fill: #333; text-anchor: end; }
+p.lanes { margin: 0; color: #555; font-size: 0.9em; }
+svg .band.ongoing rect { fill: #9b59b6; stroke: #6c3483; }
+svg .day-name { font: 15px sans-serif; fill: #222; }
+svg .day-summary { font: 13px monospace; fill: #333; }
+svg .no-log { font: 13px sans-serif; fill: #833; }
+table.silences { border-collapse: collapse; font-size: 0.9em; }
+table.silences th, table.silences td { border-bottom: 1px solid #ddd; padding: 0.2em 0.8em 0.2em 0; text-align: left; vertical-align: top; }
+table.silences td.time, table.silences td.length, table.silences td.number { font-family: monospace; white-space: nowrap; }
+table.silences td.line { font-family: monospace; white-space: pre-wrap; word-break: break-all; }
+tr.outside td { color: #888; }
+</style>
+)";
+
+void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeline& timeline,
+                   const std::vector<Silence>& silences) {
+  const std::string path = escape_log_text(heading.log_path);
+  page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+       << "<title>Silences in " << path << "</title>\n"
+       << kStyle << "</head>\n<body>\n<h1>Silences in " << path << "</h1>\n"
+       << "<table class=\"figures\">\n";
+  const auto figure = [&page](const char* id, const char* name, const std::string& value) {
+    page << "<tr><th>" << name << "</th><td id=\"" << id << "\">" << value << "</td></tr>\n";
+  };
+  figure("log", "Log", path);
+  figure("day", "Day", heading.day_code.empty() ? "-" : escape_log_text(heading.day_code));
+  figure("date", "Date", heading.date.empty() ? "-" : heading.date);
+  figure("threshold", "Threshold", format_threshold(heading.threshold_seconds));
+  figure("lines-read", "Lines read", grouped(timeline.lines_read()));
+  figure("lines-without-time", "Lines without a time", grouped(timeline.lines_without_time()));
+  figure("silence-count", "Silences above the threshold", grouped(timeline.silence_count()));
+  if (silences.empty()) {
+    figure("longest", "Longest", "-");
+  } else {
+    const Silence& longest = silences.front();
+    figure("longest", "Longest",
+           format_gap(longest.length_ms) + ", " + format_stamp(longest.start_ms) + " to " +
+               format_stamp(longest.end_ms));
+  }
+  figure("outside-day", "Stamps outside the day", grouped(timeline.lines_outside_day()));
+  page << "</table>\n";
+  if (heading.read_error) {
+    page << "<p class=\"note\" id=\"read-error\">The log could not be read to its end: this "
+         << "page shows the lines before the read error.</p>\n";
+  }
+  if (timeline.silences_left_out() > 0) {
+    page << "<p class=\"note\" id=\"left-out\">The " << grouped(silences.size())
+         << " longest silences are drawn and listed; " << grouped(timeline.silences_left_out())
+         << " more were shorter and are not.</p>\n";
+  }
+  const auto outside = std::count_if(silences.begin(), silences.end(),
+                                     [](const Silence& s) { return !s.is_within_day(); });
+  if (outside > 0) {
+    page << "<p class=\"note\" id=\"not-drawn\">" << grouped(static_cast<uint64_t>(outside))
+         << " of the silences listed begin or end outside the day and are not drawn.</p>\n";
+  }
+}
+
+/// The scale of the bars on the vertical axis: none, half and the busiest
+/// minute's lines.
+void write_scale(PageWriter& page, uint64_t busiest) {
+  page << "<g class=\"scale\"><line x1=\"" << kPlotLeft << "\" y1=\"" << kPlotTop << "\" x2=\""
+       << kPlotLeft << "\" y2=\"" << kAxisY << "\"></line>";
+  const uint64_t marks[] = {0, busiest / 2, busiest};
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0 && (marks[i] == 0 || marks[i] == marks[i - 1])) continue;
+    const double y = busiest == 0 ? kAxisY
+                                  : kAxisY - kPlotHeight * static_cast<double>(marks[i]) /
+                                                 static_cast<double>(busiest);
+    page << "<line x1=\"" << kPlotLeft - 4 << "\" y1=\"" << y << "\" x2=\"" << kPlotLeft
+         << "\" y2=\"" << y << "\"></line><text x=\"" << kPlotLeft - 6 << "\" y=\"" << y + 4
+         << "\">" << grouped(marks[i]) << "</text>";
+  }
+  page << "<title>lines per minute</title></g>\n";
+}
+
+void write_minutes(PageWriter& page, const DayTimeline& timeline) {
+  const auto& minutes = timeline.lines_per_minute();
+  const uint64_t busiest = *std::max_element(minutes.begin(), minutes.end());
+  write_scale(page, busiest);
+  page << "<g class=\"minutes\">\n";
+  for (size_t minute = 0; minute < minutes.size(); ++minute) {
+    if (minutes[minute] == 0) continue;
+    const double height =
+        std::max(1.0, kPlotHeight * static_cast<double>(minutes[minute]) / busiest);
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02u:%02u", static_cast<unsigned>(minute / 60),
+                  static_cast<unsigned>(minute % 60));
+    page << "<rect class=\"minute\" x=\"" << kPlotLeft + minute << "\" y=\"" << kAxisY - height
+         << "\" width=\"1\" height=\"" << height << "\"><title>" << std::string_view(clock) << ": "
+         << grouped(minutes[minute]) << (minutes[minute] == 1 ? " line" : " lines")
+         << "</title></rect>\n";
+  }
+  page << "</g>\n";
+}
+
+void write_band(PageWriter& page, const Silence& silence) {
+  const std::string length = format_gap(silence.length_ms);
+  const double left = plot_x(silence.start_ms);
+  const double width = std::max(1.0, plot_x(silence.end_ms) - left);
+  page << "<g class=\"band\"><title>" << length << " of silence, " << format_stamp(silence.start_ms)
+       << " to " << format_stamp(silence.end_ms) << ", ended by line "
+       << grouped(silence.line_number) << ": " << shown_line(silence) << "</title>"
+       << "<rect x=\"" << left << "\" y=\"" << kPlotTop << "\" width=\"" << width << "\" height=\""
+       << kPlotHeight << "\"></rect>";
+  // The length goes across the band where it fits, else up along it.
+  const double label_width = kLabelCharWidth * static_cast<double>(length.size()) + 4;
+  if (width >= label_width) {
+    page << "<text x=\"" << left + width / 2 << "\" y=\"" << kPlotTop + kLabelHeight + 2
+         << "\" text-anchor=\"middle\">" << length << "</text>";
+  } else if (width >= kLabelHeight + 2 && label_width <= kPlotHeight) {
+    const double x = left + width / 2 + kLabelHeight / 2 - 1;
+    const double y = kPlotTop + 2;
+    page << "<text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"end\" transform=\"rotate(-90 "
+         << x << " " << y << ")\">" << length << "</text>";
+  }
+  page << "</g>\n";
+}
+
+void write_timeline(PageWriter& page, const DayTimeline& timeline,
+                    const std::vector<Silence>& silences) {
+  page << timeline_legend(false) << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " "
+       << kDrawingHeight << "\" role=\"img\">\n<g class=\"hours\">\n";
+  for (unsigned hour = 0; hour <= 24; ++hour) {
+    const double x = kPlotLeft + 60.0 * hour;
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02u:00", hour);
+    page << "<g class=\"hour\"><line x1=\"" << x << "\" y1=\"" << kPlotTop << "\" x2=\"" << x
+         << "\" y2=\"" << kAxisY + 4 << "\"></line><text x=\"" << x << "\" y=\"" << kAxisY + 19
+         << "\">" << std::string_view(clock) << "</text></g>\n";
+  }
+  page << "</g>\n";
+  write_minutes(page, timeline);
+  // Over the bars: a silence shorter than a minute shares its minute's bar.
+  page << "<g class=\"bands\">\n";
+  for (const Silence& silence : silences) {
+    if (silence.is_within_day()) write_band(page, silence);
+  }
+  page << "</g>\n";
+  page << "<line class=\"axis\" x1=\"" << kPlotLeft << "\" y1=\"" << kAxisY << "\" x2=\""
+       << kPlotLeft + kPlotWidth << "\" y2=\"" << kAxisY << "\"></line>\n</svg>\n";
+}
+
+constexpr double kLaneHeight = 14;
+
+/// A silence as a band in its lane, from `top`.
+void write_lane_band(PageWriter& page, const Silence& silence, double top, bool ongoing) {
+  const double left = plot_x(silence.start_ms);
+  const double width = std::max(1.0, plot_x(silence.end_ms) - left);
+  page << (ongoing ? "<g class=\"band ongoing\"><title>" : "<g class=\"band\"><title>")
+       << format_gap(silence.length_ms) << " of silence, " << format_stamp(silence.start_ms);
+  if (ongoing) {
+    page << " to the end of the log";
+  } else {
+    page << " to " << format_stamp(silence.end_ms) << ", ended by line "
+         << grouped(silence.line_number) << ": " << shown_line(silence);
+  }
+  page << "</title><rect x=\"" << left << "\" y=\"" << top + 2 << "\" width=\"" << width
+       << "\" height=\"" << kLaneHeight - 4 << "\"></rect></g>\n";
+}
+
+/// The lanes of the units under the day's activity, each with its
+/// silences: those kept for the page and those to the end of the log.
+void write_lanes(PageWriter& page, const UnitLanes& lanes, const std::vector<Silence>& silences) {
+  const double height = kPlotTop + kLaneHeight * static_cast<double>(lanes.names.size()) + 4;
+  page << "<p class=\"lanes\" id=\"unit-lanes\">Each unit's silences in a lane of its own: the "
+       << grouped(UnitLanes::kMaxUnitLanes)
+       << " units with the most lines, the rest together as other; in violet, a unit silent to "
+          "the end of the log.</p>\n"
+       << "<svg class=\"lanes\" viewBox=\"0 0 " << kDrawingWidth << " " << height
+       << "\" role=\"img\">\n";
+  for (size_t lane = 0; lane < lanes.names.size(); ++lane) {
+    const double top = kPlotTop + kLaneHeight * static_cast<double>(lane);
+    page << "<g class=\"lane\"><text x=\"" << kPlotLeft - 4 << "\" y=\"" << top + kLaneHeight - 3
+         << "\">" << escape_log_text(lanes.names[lane]) << "</text><line x1=\"" << kPlotLeft
+         << "\" y1=\"" << top + kLaneHeight << "\" x2=\"" << kPlotLeft + kPlotWidth << "\" y2=\""
+         << top + kLaneHeight << "\"></line>\n";
+    for (const Silence& silence : silences) {
+      if (silence.is_within_day() && lanes.lane_of(silence.unit) == lane)
+        write_lane_band(page, silence, top, false);
+    }
+    for (const Silence& silence : lanes.to_end) {
+      if (silence.is_within_day() && lanes.lane_of(silence.unit) == lane)
+        write_lane_band(page, silence, top, true);
+    }
+    page << "</g>\n";
+  }
+  page << "</svg>\n";
+}
+
+void write_table(PageWriter& page, const std::vector<Silence>& silences) {
+  if (silences.empty()) {
+    page << "<p id=\"no-silence\">No silence above the threshold.</p>\n";
+    return;
+  }
+  page << "<table class=\"silences\">\n<thead><tr><th>#</th><th>Start</th><th>End</th>"
+       << "<th>Length</th><th>Line no.</th><th>Line</th></tr></thead>\n<tbody>\n";
+  uint64_t rank = 0;
+  for (const Silence& silence : silences) {
+    page << (silence.is_within_day() ? "<tr class=\"silence\">" : "<tr class=\"silence outside\">")
+         << "<td class=\"number\">" << ++rank << "</td><td class=\"time\">"
+         << format_stamp(silence.start_ms) << "</td><td class=\"time\">"
+         << format_stamp(silence.end_ms) << "</td><td class=\"length\">"
+         << format_gap(silence.length_ms) << "</td><td class=\"number\">" << silence.line_number
+         << "</td><td class=\"line\">" << shown_line(silence) << "</td></tr>\n";
+  }
+  page << "</tbody>\n</table>\n";
+}
+
+}  // namespace
+
+void append_coordinate(double number, std::string* out) {
+  // As "%.1f" writes it, without the cost of snprintf for each of the
+  // thousands of coordinates; they are far from the range of int64_t.
+  const int64_t tenths = std::llround(number * 10);
+  const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : tenths;
+  char text[kMaxDecimalDigits + 3];
+  char* end = text;
+  if (tenths < 0) *end++ = '-';
+  end = write_decimal(magnitude / 10, 1, end);
+  *end++ = '.';
+  end = write_decimal(magnitude % 10, 1, end);
+  out->append(text, static_cast<size_t>(end - text));
+}
+
+std::string shown_line(const Silence& silence) {
+  std::string text = escape_log_text(silence.line);
+  if (silence.line_cut) text += "&#x2026;";
+  return text;
+}
+
+std::string grouped(uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, ",");
+  return digits;
+}
+
+const char* page_style() {
+  return kStyle;
+}
+
+std::string timeline_legend(bool across_midnight) {
+  std::string legend =
+      "<p class=\"legend\" id=\"legend\"><span class=\"key minute\"></span>lines written in a "
+      "minute (the scale on the left: lines per minute)<span class=\"key band\"></span>a silence "
+      "above the threshold, from the line before it to the line that ended it";
+  if (across_midnight)
+    legend += "<span class=\"key across\"></span>a silence across midnight, in both days' rows";
+  return legend + "</p>\n";
+}
+
+std::string escape_log_text(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  char reference[16];
+  for (char c : bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    unsigned code = byte;
+    switch (byte) {
+      case '&':
+        text += "&amp;";
+        continue;
+      case '<':
+        text += "&lt;";
+        continue;
+      case '>':
+        text += "&gt;";
+        continue;
+      case '"':
+        text += "&quot;";
+        continue;
+      case '\'':
+        text += "&#39;";
+        continue;
+      case '\t':
+        text += '\t';
+        continue;
+      default:
+        break;
+    }
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+      continue;
+    }
+    if (byte < 0x20) {
+      code = 0x2400 + byte;  // the control pictures: U+2400 is NUL
+    } else if (byte == 0x7F) {
+      code = 0x2421;
+    } else if (byte < 0xA0) {
+      code = windows_1252_character(byte);
+      if (is_control_character(code)) code = 0xFFFD;  // unassigned: shown as unknown
+    }
+    std::snprintf(reference, sizeof reference, "&#x%X;", code);
+    text += reference;
+  }
+  return text;
+}
+
+std::string format_stamp(int32_t stamp_ms) {
+  // By hand: the page writes thousands of them, and snprintf is slow.
+  const bool negative = stamp_ms < 0;
+  const uint32_t ms =
+      negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
+  char text[kMaxDecimalDigits + 12];
+  char* end = text;
+  if (negative) *end++ = '-';
+  end = write_decimal(ms / kMsPerHour, 2, end);
+  *end++ = ':';
+  end = write_decimal(ms / kMsPerMinute % 60, 2, end);
+  *end++ = ':';
+  end = write_decimal(ms / kMsPerSecond % 60, 2, end);
+  *end++ = '\'';
+  end = write_decimal(ms % kMsPerSecond, 3, end);
+  return std::string(text, static_cast<size_t>(end - text));
+}
+
+void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline,
+                         const std::function<void(std::string_view)>& write) {
+  const std::vector<Silence> silences = timeline.longest_silences();
+  PageWriter page(write);
+  write_heading(page, heading, timeline, silences);
+  write_timeline(page, timeline, silences);
+  if (heading.lanes != nullptr) write_lanes(page, *heading.lanes, silences);
+  write_table(page, silences);
+  page << "</body>\n</html>\n";
+}
+
+UnitLanes unit_lanes_of(const PerUnitState& units, const std::vector<SilenceToEnd>& to_end) {
+  // The units with the most lines, of equal counts the one that spoke first.
+  std::vector<uint32_t> by_lines;
+  for (uint32_t unit = 0; unit < units.units().size(); ++unit)
+    by_lines.push_back(unit);
+  if (units.record(UnitTable::kOtherUnits).summary.lines() != 0)
+    by_lines.push_back(UnitTable::kOtherUnits);
+  std::stable_sort(by_lines.begin(), by_lines.end(), [&units](uint32_t a, uint32_t b) {
+    return units.record(a).summary.lines() > units.record(b).summary.lines();
+  });
+  UnitLanes lanes;
+  const bool with_other = by_lines.size() > UnitLanes::kMaxUnitLanes;
+  const size_t own_lanes = with_other ? UnitLanes::kMaxUnitLanes : by_lines.size();
+  const uint32_t other_lane = static_cast<uint32_t>(own_lanes);
+  lanes.lane_of_unit.assign(UnitTable::kNumbers, other_lane);
+  for (size_t lane = 0; lane < own_lanes; ++lane) {
+    lanes.lane_of_unit[by_lines[lane]] = static_cast<uint32_t>(lane);
+    lanes.names.emplace_back(shown_unit_name(units.units().name(by_lines[lane])));
+  }
+  if (with_other || lanes.names.empty()) lanes.names.emplace_back("other");
+  for (const SilenceToEnd& silence : to_end) {
+    Silence band;
+    band.start_ms = silence.start_ms;
+    band.end_ms = silence.end_ms;
+    band.length_ms = silence.length_ms();
+    band.unit = silence.unit;
+    lanes.to_end.push_back(band);
+  }
+  return lanes;
+}
+
+bool write_timeline_page_file(const std::string& path, const PageHeading& heading,
+                              const DayTimeline& timeline) {
+  WholeFileWriter file;
+  if (!file.open(path)) return false;
+  write_timeline_page(heading, timeline, [&file](std::string_view text) { file.write(text); });
+  return file.commit();
+}

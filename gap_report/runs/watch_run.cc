@@ -1,0 +1,338 @@
+// Copyright 2026 The gap_report authors.
+
+#include "runs/watch_run.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/messages.h"
+#include "days/day_log.h"
+#include "days/live_clock.h"
+#include "days/midnight_carry.h"
+#include "outputs/day_summary.h"
+#include "outputs/gap_format.h"
+#include "outputs/gap_prefix_report.h"
+#include "outputs/report_buffer.h"
+#include "outputs/summary_observer.h"
+#include "outputs/text_report.h"
+#include "page/timeline_page.h"
+#include "platform/live_platform.h"
+#include "platform/platform.h"
+#include "scan/followed_source.h"
+#include "scan/gap_rule.h"
+#include "scan/log_reader.h"
+#include "scan/log_scan.h"
+#include "scan/per_unit_state.h"
+
+namespace {
+
+/// The longest wait between two looks at the log.
+constexpr int kPollMs = 250;
+
+bool write_to_stdout(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+void say(const std::string& text) {
+  write_error_message("gap_report: " + text + "\n");
+  std::fflush(stderr);
+}
+
+/// Which log the watch reads, and the day it belongs to (empty for a --log
+/// file whose name gives none).
+struct WatchedLog : DayLog {
+  bool follows_days = false;  ///< no DAY given: the next day's log follows
+
+  /// The day's log, `follows_days` or not.
+  static WatchedLog of_day(const std::string& day_code, bool follows_days) {
+    WatchedLog log;
+    static_cast<DayLog&>(log) = DayLog::of_day(day_code);
+    log.follows_days = follows_days;
+    return log;
+  }
+};
+
+/// The watch's view of its log between two lines: it tells of a silence
+/// once it lasts longer than the threshold, runs --on-silence, and looks
+/// for what ends the log.
+class Watcher : public FollowListener {
+ public:
+  Watcher(const CommandLine& line, ReportBuffer* report)
+      : line_(line), rule_(line.threshold_seconds), report_(report) {}
+
+  /// A new scan of `log` begins, keeping `day`; its first line is measured
+  /// from the day before where `carried` is active.
+  void begin(const WatchedLog& log, FollowedFile* file, const DaySummary* day,
+             const MidnightCarry& carried, const PerUnitState* units) {
+    log_ = log;
+    file_ = file;
+    day_ = day;
+    carried_ = carried;
+    units_ = units;
+    unit_noticed_since_.assign(units != nullptr ? UnitTable::kNumbers : 0, kNotNoticed);
+    if (!carried.active()) restart_silence();
+  }
+
+  /// The silence measured from now on, and told again once it is long.
+  void restart_silence() {
+    last_arrival_ms_ = monotonic_ms();
+    noticed_ = false;
+  }
+
+  /// The log was there when the watch began: once it has been read as it
+  /// stands, its last line is as old as the PC's time of day says, when it
+  /// is today's.
+  void date_by_the_clock_first() { dating_by_the_clock_ = true; }
+
+  void date_last_line_by_the_clock() {
+    dating_by_the_clock_ = false;
+    const Now now = pc_now();
+    if (!day_->has_stamps() || log_.day_code != now.day_code) return;
+    const int64_t age_ms = int64_t{now.ms_of_day} - day_->last_ms();
+    if (age_ms > 0) last_arrival_ms_ = monotonic_ms() - age_ms;
+  }
+
+  void lines_arrived() override {
+    if (noticed_) silence_ended_ms_ = monotonic_ms() - last_arrival_ms_;
+    restart_silence();
+  }
+
+  FollowEnd idle() override {
+    if (dating_by_the_clock_) date_last_line_by_the_clock();
+    hand_on_report();
+    if (silence_ended_ms_ >= 0) {
+      say("the silence is over: " + format_gap(silence_ended_ms_));
+      silence_ended_ms_ = -1;
+    }
+    const int64_t now_ms = monotonic_ms();
+    const int64_t silent_ms = now_ms - last_arrival_ms_;
+    if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms);
+    if (units_ != nullptr) notice_units(silent_ms);
+    if (command_started_ && !command_.running()) {
+      command_started_ = false;
+      if (command_.status() != 0)
+        say("--on-silence command ended with exit status " + std::to_string(command_.status()));
+    }
+    if (ending_requested()) return FollowEnd::kStopped;
+    // A log deleted or renamed away is let go: on Windows its name stays
+    // taken for as long as a handle is open on it.
+    const std::optional<FileId> named = regular_file_id(log_.path);
+    if (!named) return FollowEnd::kRemoved;
+    if (!(*named == file_->identity())) return FollowEnd::kReplaced;
+    if (log_.follows_days && next_day_log()) return FollowEnd::kNextDay;
+    // Wake for the notice when it falls due before the next look (one that
+    // cannot be given, before the first line, waits for the next look).
+    const int64_t due_ms = last_arrival_ms_ + rule_.largest_quiet_ms() + 1;
+    int wait = kPollMs;
+    if (!noticed_ && due_ms > now_ms)
+      wait = static_cast<int>(std::min<int64_t>(due_ms - now_ms, kPollMs));
+    wait_ms(wait);
+    return FollowEnd::kNone;
+  }
+
+  /// The report so far reaches standard output.
+  void hand_on_report() {
+    report_->flush();
+    std::fflush(stdout);
+  }
+
+  /// The log of the day after this one when it is there, with the day.
+  std::optional<WatchedLog> next_day_log() const {
+    std::vector<std::string> candidates;
+    if (std::optional<std::string> next = next_day_code(log_.day_code)) candidates.push_back(*next);
+    const std::string today = pc_now().day_code;
+    if (day_number_of(today) > day_number_of(log_.day_code) &&
+        (candidates.empty() || today != candidates.front()))
+      candidates.push_back(today);
+    for (const std::string& day : candidates) {
+      WatchedLog next = WatchedLog::of_day(day, true);
+      if (regular_file_id(next.path)) return next;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr int64_t kNotNoticed = INT64_MIN;
+
+  /// With --per-unit: tells once of each unit silent for longer than the
+  /// threshold, while the others may go on. The log's time now is its last
+  /// line's stamp and the time since that line came, `quiet_ms`.
+  void notice_units(int64_t quiet_ms) {
+    if (!day_->has_stamps()) return;
+    const int64_t log_now_ms = int64_t{units_->last_stamp_ms()} + quiet_ms;
+    const auto look_at = [&](uint32_t unit) {
+      const UnitRecord& record = units_->record(unit);
+      const int32_t since_ms = record.previous_stamp_ms;
+      // As the rule: a unit with no line yet, or after a midnight stamp, has none to be silent
+      // since.
+      if (record.summary.lines() == 0 || since_ms == 0) return;
+      if (unit_noticed_since_[unit] == since_ms) return;
+      const int64_t silent_ms = log_now_ms - since_ms;
+      if (!rule_.is_above(silent_ms)) return;
+      unit_noticed_since_[unit] = since_ms;
+      say("unit " + std::string(shown_unit_name(units_->units().name(unit))) + " silent since " +
+          format_stamp(since_ms) + ", " + format_gap(silent_ms) + " so far");
+    };
+    for (uint32_t unit = 0; unit < units_->units().size(); ++unit)
+      look_at(unit);
+    look_at(UnitTable::kOtherUnits);
+  }
+
+  void notice(int64_t silent_ms) {
+    std::optional<int32_t> since;
+    if (day_->has_stamps()) {
+      since = day_->last_ms();
+    } else if (carried_.active()) {
+      since = carried_.start_ms();
+    }
+    if (!since) return;  // no line yet: nothing to be silent since
+    noticed_ = true;
+    const std::string since_text = format_stamp(*since);
+    say("silent since " + since_text + ", " + format_gap(silent_ms) + " so far");
+    if (!line_.on_silence) return;
+    if (command_started_ && command_.running()) {
+      say("--on-silence command still running: not started again");
+      return;
+    }
+    if (!command_.start(*line_.on_silence, {{"GAP_REPORT_LOG", log_.path},
+                                            {"GAP_REPORT_DAY", log_.day_code},
+                                            {"GAP_REPORT_SINCE", since_text},
+                                            {"GAP_REPORT_SILENT_MS", std::to_string(silent_ms)}})) {
+      say("--on-silence command could not be started");
+      return;
+    }
+    command_started_ = true;
+  }
+
+  const CommandLine& line_;
+  const GapRule rule_;
+  ReportBuffer* report_;
+  WatchedLog log_;
+  FollowedFile* file_ = nullptr;
+  const DaySummary* day_ = nullptr;
+  MidnightCarry carried_;
+  int64_t last_arrival_ms_ = 0;    ///< When the last line came, by monotonic_ms().
+  bool noticed_ = false;           ///< The silence since then has been told of.
+  int64_t silence_ended_ms_ = -1;  ///< A silence told of has ended, this long.
+  BackgroundCommand command_;
+  bool command_started_ = false;
+  bool dating_by_the_clock_ = false;
+  const PerUnitState* units_ = nullptr;
+  /// By unit: the stamp whose silence has been told of.
+  std::vector<int64_t> unit_noticed_since_;
+};
+
+WatchedLog first_log(const CommandLine& line) {
+  if (line.logs.empty()) return WatchedLog::of_day(pc_now().day_code, true);
+  WatchedLog log;
+  static_cast<DayLog&>(log) = line.logs[0];
+  return log;
+}
+
+}  // namespace
+
+int run_watch(const CommandLine& line) {
+  catch_ending_signals();
+  WatchedLog log = first_log(line);
+  int status = kExitLogRead;
+  const GapRule rule(line.threshold_seconds);
+  {
+    RawStdout raw_stdout;
+    ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
+    Watcher watcher(line, &report);
+    MidnightCarry carried;
+    bool said_missing = false;
+    bool first_scan = true;
+    while (!ending_requested()) {
+      FollowedFile file;
+      if (!file.open(log.path)) {
+        if (!said_missing) say(log.path + ": waiting for the log, which is not there yet");
+        said_missing = true;
+        first_scan = false;  // its lines will be new
+        // A new day while the log is awaited: the new day's log is awaited.
+        if (log.follows_days) {
+          const std::string today = pc_now().day_code;
+          if (day_number_of(today) > day_number_of(log.day_code)) {
+            carried = MidnightCarry();
+            log = WatchedLog::of_day(today, true);
+            said_missing = false;
+            continue;
+          }
+        }
+        wait_ms(kPollMs);
+        continue;
+      }
+      if (said_missing) say(log.path + ": the log is there now");
+      said_missing = false;
+
+      DaySummary day;
+      SummaryObserver tally(&day, &log, carried);
+      // With --per-unit each log's units start afresh.
+      std::optional<PerUnitState> units;
+      watcher.begin(log, &file, &day, carried, line.per_unit ? &units.emplace() : nullptr);
+      FollowedSource source(&file, &watcher);
+      LogReader reader(&source);
+      // Each log starts afresh but for the stamp carried across midnight.
+      ScanState state;
+      if (carried.active()) state.previous_stamp_ms = carried.scan_previous_ms();
+      if (units) state.units = &*units;
+      // The log as it stands, then as it grows: the scan ends with the log.
+      if (first_scan) watcher.date_by_the_clock_first();
+      bool complete;
+      if (line.show_gap) {
+        GapPrefixReport gap_report(&report);
+        complete = scan_log(&reader, rule, &state, &gap_report, &tally);
+      } else {
+        TextReport text(&report);
+        complete = scan_log(&reader, rule, &state, &text, &tally);
+      }
+      watcher.hand_on_report();
+      if (report.failed()) {
+        std::fputs(kCannotWrite, stderr);
+        status = kExitFailed;
+        break;
+      }
+      if (!complete) {
+        say(log.path + ": " + std::string(kCannotRead, sizeof kCannotRead - 2));
+        status = kExitFailed;
+        break;
+      }
+      first_scan = false;
+      switch (source.end()) {
+        case FollowEnd::kNone:
+        case FollowEnd::kStopped:
+          break;
+        case FollowEnd::kTruncated:
+          say(log.path + ": the log is shorter than what was read: reading it from its beginning");
+          carried = MidnightCarry();
+          break;
+        case FollowEnd::kRemoved:
+          say(log.path + ": the log was removed: waiting for a new one");
+          carried = MidnightCarry();
+          said_missing = true;
+          break;
+        case FollowEnd::kReplaced:
+          say(log.path + ": the log was replaced: reading the new one from its beginning");
+          carried = MidnightCarry();
+          break;
+        case FollowEnd::kNextDay:
+          if (std::optional<WatchedLog> next = watcher.next_day_log()) {
+            carried = next->day_code == next_day_code(log.day_code) ? carried.after_day(state.entry)
+                                                                    : MidnightCarry();
+            log = *next;
+            say("following " + log.path);
+          }
+          break;
+      }
+    }
+  }
+  std::fflush(stdout);
+  ending_done();
+  return ending_requested() ? ending_status() : status;
+}

@@ -1,0 +1,28 @@
+// Copyright 2026 The gap_report authors.
+
+#include "scan/per_unit_state.h"
+
+#include <algorithm>
+
+PerUnitState::PerUnitState() : records_(new UnitRecord[UnitTable::kNumbers]) {}
+
+void PerUnitState::count_silence(int32_t start_ms, int32_t end_ms) {
+  records_[unit_].summary.add_silence(start_ms, end_ms, GapRule::gap_ms(start_ms, end_ms));
+}
+
+std::vector<SilenceToEnd> PerUnitState::silences_to_end(const GapRule& rule,
+                                                        int32_t last_stamp_ms) const {
+  std::vector<SilenceToEnd> silences;
+  const auto look_at = [&](uint32_t unit) {
+    const int32_t start_ms = records_[unit].previous_stamp_ms;
+    if (records_[unit].summary.lines() != 0 && rule.is_silence(start_ms, last_stamp_ms))
+      silences.push_back({unit, start_ms, last_stamp_ms});
+  };
+  for (uint32_t unit = 0; unit < units_.size(); ++unit)
+    look_at(unit);
+  look_at(UnitTable::kOtherUnits);
+  std::stable_sort(
+      silences.begin(), silences.end(),
+      [](const SilenceToEnd& a, const SilenceToEnd& b) { return a.start_ms < b.start_ms; });
+  return silences;
+}

@@ -1,0 +1,98 @@
+// Copyright 2026 The gap_report authors.
+//
+// The scan's state for each unit of the equipment on its own (--per-unit):
+// the rule (gap_rule.h) measures a line from its unit's line before, so that
+// a sensor that stopped while the motor and the valves went on talking is
+// seen, where the whole log never fell silent.
+
+#ifndef GAP_REPORT_SCAN_PER_UNIT_STATE_H_
+#define GAP_REPORT_SCAN_PER_UNIT_STATE_H_
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "outputs/day_summary.h"
+#include "scan/gap_rule.h"
+#include "scan/unit_table.h"
+
+/// A unit's part of a scan.
+struct UnitRecord {
+  /// The stamp of its last line; 0 before its first (and, as for the whole
+  /// log, after a line stamped 00:00:00'000: none to measure from).
+  int32_t previous_stamp_ms = 0;
+  /// Its lines and its reported silences, as --summary counts a day's.
+  DaySummary summary;
+};
+
+/// A unit that fell silent and did not speak again before the log ended.
+struct SilenceToEnd {
+  uint32_t unit;
+  int32_t start_ms;  ///< its last line's stamp
+  int32_t end_ms;    ///< the log's last stamp
+  int32_t length_ms() const { return GapRule::gap_ms(start_ms, end_ms); }
+};
+
+/// Each unit's stamp before the line being read. The line's unit is the
+/// first word after its time; a line without a word there has the unit ""
+/// (empty), and a line that holds no whole time (a blank line, a note) keeps
+/// the time and the unit of the line before it, so it ends no silence.
+class PerUnitState {
+ public:
+  PerUnitState();
+
+  /// Takes a line that held the whole time, of the unit whose key is
+  /// `unit_key` (UnitTable::key_of()), and returns the stamp of that unit's
+  /// line before it (0: none).
+  int32_t take_timed_line(uint64_t unit_key, int32_t stamp_ms) {
+    unit_ = units_.number_of_key(unit_key);
+    return take_line(stamp_ms, true);
+  }
+  int32_t take_timed_line(const UnitWord& word, int32_t stamp_ms) {
+    return take_timed_line(UnitTable::key_of(word), stamp_ms);
+  }
+  /// Takes a line that held no whole time: of the line before's unit, or of
+  /// the unit "" at the log's start. Returns as take_timed_line() does.
+  int32_t take_untimed_line(int32_t stamp_ms) {
+    if (unit_ == kNoLineYet) unit_ = units_.number_of(UnitWord());
+    return take_line(stamp_ms, false);
+  }
+
+  /// The line taken last is reported: it ended its unit's silence from
+  /// `start_ms` to `end_ms`.
+  void count_silence(int32_t start_ms, int32_t end_ms);
+
+  /// The unit of the line taken last.
+  uint32_t unit() const { return unit_; }
+  /// The stamp of the line taken last; 0 before the first.
+  int32_t last_stamp_ms() const {
+    return unit_ == kNoLineYet ? 0 : records_[unit_].previous_stamp_ms;
+  }
+  const UnitTable& units() const { return units_; }
+  /// The record of unit `number`.
+  const UnitRecord& record(uint32_t number) const { return records_[number]; }
+
+  /// The units whose last line came more than the threshold before
+  /// `last_stamp_ms`, the stamp of the log's last line: by `rule`, a line
+  /// that ended their silence there would be reported, were it no start
+  /// event. In the order of their last lines' stamps, of equal ones the unit
+  /// that spoke first first.
+  std::vector<SilenceToEnd> silences_to_end(const GapRule& rule, int32_t last_stamp_ms) const;
+
+ private:
+  static constexpr uint32_t kNoLineYet = UINT32_MAX;
+
+  int32_t take_line(int32_t stamp_ms, bool held_time) {
+    UnitRecord& record = records_[unit_];
+    const int32_t previous_stamp_ms = record.previous_stamp_ms;
+    record.previous_stamp_ms = stamp_ms;
+    record.summary.add_line(stamp_ms, held_time);
+    return previous_stamp_ms;
+  }
+
+  UnitTable units_;
+  std::unique_ptr<UnitRecord[]> records_;  ///< by unit number
+  uint32_t unit_ = kNoLineYet;
+};
+
+#endif  // GAP_REPORT_SCAN_PER_UNIT_STATE_H_

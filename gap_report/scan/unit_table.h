@@ -1,0 +1,103 @@
+// Copyright 2026 The gap_report authors.
+//
+// The units of the equipment that speak in a log. A line names its unit as
+// the first word after the time ("EQP 10:20:30'045 MOTOR RUN OK seq=123"
+// comes from MOTOR), cut as the entry's unit_word is. The table gives each
+// unit a small number, looked up once a line in a fixed table of the
+// fixed-size words, with no allocation per line.
+
+#ifndef GAP_REPORT_SCAN_UNIT_TABLE_H_
+#define GAP_REPORT_SCAN_UNIT_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "scan/log_entry.h"
+
+/// The word that names a line's unit.
+using UnitWord = decltype(LogEntry::unit_word);
+
+/// Numbers the units of a log in the order they first speak: 0, 1, 2, ...
+/// At most kMaxUnits are told apart; the units beyond share one number,
+/// kOtherUnits, and the table says it has overflowed.
+class UnitTable {
+ public:
+  static constexpr uint32_t kMaxUnits = 4096;
+  /// The number that the units beyond the first kMaxUnits share.
+  static constexpr uint32_t kOtherUnits = kMaxUnits;
+  /// Every number the table gives is below this.
+  static constexpr uint32_t kNumbers = kMaxUnits + 1;
+  /// How the units beyond the first kMaxUnits are named together: longer than
+  /// any unit word, so that no unit's own name can read as it.
+  static constexpr std::string_view kOtherUnitsName = "(other units)";
+  /// The bytes a unit word keeps.
+  static constexpr unsigned kUnitWordBytes = sizeof(UnitWord::bytes);
+
+  UnitTable();
+
+  /// The number of the unit whose key is `key` (key_of()), given it now
+  /// when it is new.
+  uint32_t number_of_key(uint64_t key) {
+    for (uint32_t slot = slot_of(key);; slot = (slot + 1) & (kSlots - 1)) {
+      if (slots_[slot].key == key) return slots_[slot].number;
+      if (slots_[slot].key == 0) return add(key, slot);
+    }
+  }
+  /// The number of `word`'s unit, given it now when it is new.
+  uint32_t number_of(const UnitWord& word) { return number_of_key(key_of(word)); }
+
+  /// The key of the word of `size` bytes at `at`, cut as a unit word is: its
+  /// bytes and size in 64 bits, bit 63 set so that no key is 0. The bytes
+  /// sit below the size byte; those past the size are cleared. 8 bytes from
+  /// `at` on are loaded.
+  static uint64_t key_of_bytes(const unsigned char* at, unsigned size) {
+    const unsigned kept = size < kUnitWordBytes ? size : kUnitWordBytes;
+    uint64_t bits;
+    std::memcpy(&bits, at, sizeof(bits));
+    const uint64_t kept_bytes = (uint64_t{1} << (8 * kept)) - 1;
+    return (bits & kept_bytes) | uint64_t{kept} << 56 | uint64_t{1} << 63;
+  }
+  /// The key of a unit word, whatever the bytes past its size.
+  static uint64_t key_of(const UnitWord& word) {
+    static_assert(sizeof(UnitWord) == 8, "a unit word and its size are loaded at once");
+    return key_of_bytes(reinterpret_cast<const unsigned char*>(&word), word.size);
+  }
+
+  /// The units told apart, not counting kOtherUnits.
+  uint32_t size() const { return size_; }
+  /// Whether a unit was refused a number of its own.
+  bool overflowed() const { return overflowed_; }
+  /// The unit word of `number` ("" for a line with no word after its time),
+  /// or kOtherUnitsName.
+  std::string_view name(uint32_t number) const;
+
+ private:
+  /// Twice the units, so that a probe rarely goes past its first slot.
+  static constexpr uint32_t kSlots = 2 * kMaxUnits;
+  static constexpr unsigned kSlotBits = 13;
+  static_assert(kSlots == 1u << kSlotBits, "the hash takes kSlotBits bits");
+
+  struct Slot {
+    uint64_t key = 0;  ///< 0: free
+    uint32_t number = 0;
+  };
+
+  static uint32_t slot_of(uint64_t key) {
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+  }
+  uint32_t add(uint64_t key, uint32_t slot);
+
+  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<UnitWord[]> words_;  ///< by number
+  uint32_t size_ = 0;
+  bool overflowed_ = false;
+};
+
+/// What the text and the page write for a unit's name: the word, "(none)"
+/// for the empty one.
+std::string_view shown_unit_name(std::string_view name);
+
+#endif  // GAP_REPORT_SCAN_UNIT_TABLE_H_

@@ -1,0 +1,73 @@
+// Copyright 2026 The gap_report authors.
+
+#include "scan/unit_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "log_test_helpers.h"
+#include "scan/usual_line.h"
+
+namespace {
+
+/// The unit word the fast path leaves when it moves a whole word from the
+/// start of `line` and cuts it to `length`: the bytes past it are the line's.
+UnitWord moved_word(std::string_view line, unsigned length) {
+  unsigned char bytes[16] = {};
+  std::memcpy(bytes, line.data(), std::min(line.size(), sizeof(bytes)));
+  UnitWord word;
+  put_word(bytes, length, &word);
+  return word;
+}
+
+TEST(UnitTable, NumbersEachWordByItsBytesAloneInTheOrderTheyCome) {
+  UnitTable units;
+  EXPECT_EQ(units.number_of(moved_word("MOTOR RUN", 5)), 0u);
+  EXPECT_EQ(units.number_of(moved_word("SENSOR x", 6)), 1u);
+  // The bytes past the word's size differ: the same unit.
+  EXPECT_EQ(units.number_of(moved_word("MOTOR\tSTALL", 5)), 0u);
+  EXPECT_EQ(units.number_of(moved_word("MOTORS ", 6)), 2u);
+  EXPECT_EQ(units.number_of(moved_word("MOTO ", 4)), 3u);
+  EXPECT_EQ(units.number_of(moved_word("motor ", 5)), 4u);
+  // Cut to 7 bytes, as the entry's word is.
+  EXPECT_EQ(units.number_of(moved_word("PRESSURE1 ", 9)), 5u);
+  EXPECT_EQ(units.number_of(moved_word("PRESSURE2 ", 9)), 5u);
+  EXPECT_EQ(units.name(5), "PRESSUR");
+  // The empty word, whatever bytes it was moved from, and a NUL byte.
+  EXPECT_EQ(units.number_of(moved_word("ABCDEFGH", 0)), 6u);
+  EXPECT_EQ(units.number_of(UnitWord()), 6u);
+  EXPECT_EQ(units.number_of(unit_word(std::string("A\0", 2))), 7u);
+  EXPECT_EQ(units.number_of(unit_word("A")), 8u);
+  EXPECT_EQ(units.size(), 9u);
+  EXPECT_FALSE(units.overflowed());
+  EXPECT_EQ(units.name(0), "MOTOR");
+  EXPECT_EQ(units.name(6), "");
+  EXPECT_EQ(units.name(7), std::string("A\0", 2));
+}
+
+TEST(UnitTable, UnitsBeyondTheLimitShareOneNumber) {
+  UnitTable units;
+  const auto word_numbered = [](uint32_t i) { return unit_word("U" + std::to_string(i)); };
+  for (uint32_t i = 0; i < UnitTable::kMaxUnits; ++i)
+    ASSERT_EQ(units.number_of(word_numbered(i)), i);
+  EXPECT_FALSE(units.overflowed());
+  EXPECT_EQ(units.number_of(word_numbered(UnitTable::kMaxUnits)), UnitTable::kOtherUnits);
+  EXPECT_EQ(units.number_of(word_numbered(UnitTable::kMaxUnits + 1)), UnitTable::kOtherUnits);
+  EXPECT_TRUE(units.overflowed());
+  EXPECT_EQ(units.size(), UnitTable::kMaxUnits);
+  // The units numbered before keep their numbers.
+  EXPECT_EQ(units.number_of(word_numbered(0)), 0u);
+  EXPECT_EQ(units.number_of(word_numbered(UnitTable::kMaxUnits - 1)), UnitTable::kMaxUnits - 1);
+  EXPECT_EQ(units.name(UnitTable::kOtherUnits), UnitTable::kOtherUnitsName);
+  EXPECT_EQ(units.name(17), "U17");
+}
+
+TEST(UnitTable, ShowsTheEmptyUnitAsNone) {
+  EXPECT_EQ(shown_unit_name(""), "(none)");
+  EXPECT_EQ(shown_unit_name("MOTOR"), "MOTOR");
+}
+
+}  // namespace
