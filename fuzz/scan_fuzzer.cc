@@ -39,8 +39,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "outputs/gap_format.h"
 #include "outputs/gap_prefix_report.h"
+#include "outputs/number_text.h"
 #include "outputs/report_buffer.h"
 #include "outputs/text_report.h"
 #include "page/day_timeline.h"

@@ -79,9 +79,6 @@ inline constexpr uint32_t kDefaultDaysLimit = 366;
 /// Whether the arguments ask for --check, whose refusals answer as a check does.
 bool asks_for_check(const std::vector<std::string>& args);
 
-/// The log path that stands for standard input.
-inline constexpr std::string_view kStandardInputPath = "-";
-
 /// Reads the arguments that follow the program's name. `slash_help` makes
 /// "/?" ask for the help, as on Windows. Returns false with a one-line message
 /// (no line feed) in `*error` that names the refused argument and says what is

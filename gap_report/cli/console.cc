@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/platform.h"
+
 int Console::get() {
   if (pending_.empty()) return read_byte();
   unsigned char c = static_cast<unsigned char>(pending_.back());
@@ -12,7 +14,7 @@ int Console::get() {
 }
 
 void StdioConsole::write(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) failed_ = true;
+  if (!write_to_stdout(text)) failed_ = true;
 }
 
 void StdioConsole::flush() {

@@ -6,6 +6,8 @@
 #ifndef GAP_REPORT_CLI_MESSAGES_H_
 #define GAP_REPORT_CLI_MESSAGES_H_
 
+#include <string_view>
+
 /// The log is missing, or is not a regular file.
 constexpr char kCannotOpen[] = "Can not open the file !!\n";
 /// Reading the log failed part way: the report so far has been written.
@@ -14,5 +16,12 @@ constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 /// The timeline page could not be written (argument mode, --html).
 constexpr char kCannotWritePage[] = "Can not write the page !!\n";
+
+/// One of the messages above without its line feed, to be told within a
+/// line of its own: "standard input: Can not read the file !!".
+inline std::string_view message_line(std::string_view message) {
+  if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  return message;
+}
 
 #endif  // GAP_REPORT_CLI_MESSAGES_H_

@@ -8,8 +8,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "days/calendar.h"
+
+/// The path that names standard input as a log.
+inline constexpr std::string_view kStandardInputPath = "-";
 
 /// One log of a run.
 struct DayLog {
@@ -24,6 +28,8 @@ struct DayLog {
   /// How its lines and messages are told apart from another log's: the day,
   /// or for a file without one its name as given.
   const std::string& label() const { return day_code.empty() ? path : day_code; }
+  /// How the log is named to the operator: its path, or "standard input".
+  std::string shown_path() const { return path == kStandardInputPath ? "standard input" : path; }
 
   /// The day's log, ./Log/Log[D]/EQP_LOGD.log.
   static DayLog of_day(const std::string& day_code);

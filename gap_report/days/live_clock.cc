@@ -7,10 +7,9 @@
 #include "days/calendar.h"
 #include "platform/live_platform.h"
 #include "scan/byte_class.h"
+#include "scan/milliseconds.h"
 
 namespace {
-
-constexpr int32_t kDayMs = 24 * 60 * 60 * 1000;
 
 /// The digits of `text` from `at` on, `count` of them, or -1.
 int digits(std::string_view text, size_t at, size_t count) {
@@ -59,7 +58,7 @@ Now pc_now() {
   if (clock.day) {
     int64_t ms = clock.ms_of_day + (monotonic_ms() - clock.started_ms);
     std::optional<CalendarDay> day = clock.day;
-    for (; ms >= kDayMs && day; ms -= kDayMs)
+    for (; ms >= kMsPerDay && day; ms -= kMsPerDay)
       day = next_day(*day);
     now.day_code = day ? day_code_of(*day) : "";
     now.ms_of_day = static_cast<int32_t>(ms);

@@ -17,8 +17,6 @@
 /// What one day's scan hands on to the next day's.
 class MidnightCarry {
  public:
-  static constexpr int64_t kDayMs = kMsPerDay;
-
   /// Nothing is carried: the first day, or the day after a missing log.
   MidnightCarry() = default;
   /// The last stamp that held a time was `start_ms`, `days` midnights before.
@@ -48,8 +46,8 @@ class MidnightCarry {
   /// hold 24 days: a longer silence is measured as one of 24 days, still
   /// above any threshold it can be compared with but an infinite one.
   int32_t scan_previous_ms() const {
-    constexpr int64_t kMostDays = INT32_MAX / kDayMs - 1;
-    return static_cast<int32_t>(start_ms_ - std::min(days_, kMostDays) * kDayMs);
+    constexpr int64_t kMostDays = INT32_MAX / kMsPerDay - 1;
+    return static_cast<int32_t>(start_ms_ - std::min(days_, kMostDays) * kMsPerDay);
   }
 
   /// Starts the next day's scan from this carry, where it is active: its
@@ -69,7 +67,7 @@ class MidnightCarry {
   }
 
   /// The length of the silence that ends at `end_ms` in the next day.
-  int64_t gap_ms(int32_t end_ms) const { return end_ms + days_ * kDayMs - start_ms_; }
+  int64_t gap_ms(int32_t end_ms) const { return end_ms + days_ * kMsPerDay - start_ms_; }
 
  private:
   bool active_ = false;

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "outputs/gap_format.h"
+#include "outputs/number_text.h"
 #include "outputs/record_writer.h"
 #include "outputs/report_buffer.h"
 #include "outputs/silence_record.h"

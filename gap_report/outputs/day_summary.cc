@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "outputs/number_text.h"
 #include "outputs/record_writer.h"
-#include "page/timeline_page.h"
 #include "scan/milliseconds.h"
 
 namespace {

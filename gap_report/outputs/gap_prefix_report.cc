@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "outputs/gap_format.h"
+#include "outputs/number_text.h"
 #include "outputs/text_report.h"
 
 bool GapPrefixReport::write(const ReportedSilence& silence) {

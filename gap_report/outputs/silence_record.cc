@@ -3,8 +3,8 @@
 #include "outputs/silence_record.h"
 
 #include "days/day_log.h"
+#include "outputs/number_text.h"
 #include "outputs/record_writer.h"
-#include "page/timeline_page.h"
 
 void write_silence_fields(const SilenceRecord& record, RecordWriter* writer) {
   writer->begin_record("silence");

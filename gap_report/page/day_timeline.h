@@ -18,13 +18,11 @@
 #include "scan/milliseconds.h"
 #include "scan/scan_observer.h"
 
-/// Milliseconds in a day: a stamp of the day lies in [0, kDayMs).
-inline constexpr int32_t kDayMs = kMsPerDay;
 inline constexpr size_t kMinutesPerDay = kMsPerDay / kMsPerMinute;
 
 /// Whether `stamp_ms` is a time of the day (a wrapped or over-large hour is not).
 inline bool is_within_day(int32_t stamp_ms) {
-  return static_cast<uint32_t>(stamp_ms) < static_cast<uint32_t>(kDayMs);
+  return static_cast<uint32_t>(stamp_ms) < static_cast<uint32_t>(kMsPerDay);
 }
 
 /// A silence the scan reported: the stamps of the line before it and of the

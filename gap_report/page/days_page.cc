@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "outputs/gap_format.h"
+#include "outputs/number_text.h"
 #include "page/timeline_page.h"
 #include "scan/milliseconds.h"
 

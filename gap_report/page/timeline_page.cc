@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "outputs/decimal_text.h"
-#include "outputs/gap_format.h"
+#include "outputs/number_text.h"
 #include "outputs/windows_1252.h"
 #include "page/day_timeline.h"
 #include "platform/platform.h"
@@ -292,13 +291,6 @@ std::string shown_line(const Silence& silence) {
   return text;
 }
 
-std::string grouped(uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (size_t at = digits.size(); at > 3; at -= 3)
-    digits.insert(at - 3, ",");
-  return digits;
-}
-
 const char* page_style() {
   return kStyle;
 }
@@ -358,24 +350,6 @@ std::string escape_log_text(std::string_view bytes) {
     text += reference;
   }
   return text;
-}
-
-std::string format_stamp(int32_t stamp_ms) {
-  // By hand: the page writes thousands of them, and snprintf is slow.
-  const bool negative = stamp_ms < 0;
-  const uint32_t ms =
-      negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
-  char text[kMaxDecimalDigits + 12];
-  char* end = text;
-  if (negative) *end++ = '-';
-  end = write_decimal(ms / kMsPerHour, 2, end);
-  *end++ = ':';
-  end = write_decimal(ms / kMsPerMinute % 60, 2, end);
-  *end++ = ':';
-  end = write_decimal(ms / kMsPerSecond % 60, 2, end);
-  *end++ = '\'';
-  end = write_decimal(ms % kMsPerSecond, 3, end);
-  return std::string(text, static_cast<size_t>(end - text));
 }
 
 void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline,

@@ -122,11 +122,4 @@ class PageWriter {
 /// was cut.
 std::string shown_line(const Silence& silence);
 
-/// A count with its thousands set apart: 20,812,345.
-std::string grouped(uint64_t number);
-
-/// A stamp as the log writes a time, "06:07:13'455"; one outside the day
-/// with its sign and every hour, "-00:00:01'000", "25:00:00'000".
-std::string format_stamp(int32_t stamp_ms);
-
 #endif  // GAP_REPORT_PAGE_TIMELINE_PAGE_H_

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 /// Writes a message that may show a path or an argument on standard error:
 /// on a Windows console as its characters, elsewhere as UTF-8 bytes.
 void write_error_message(std::string_view text);
+
+/// Writes `text` to standard output as it stands; false when not all of it
+/// could be written.
+inline bool write_to_stdout(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
 
 /// What tells one file from another, whatever the names it has: the device
 /// and inode, or the volume and file index on Windows. Where the volume of a

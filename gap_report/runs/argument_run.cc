@@ -16,8 +16,8 @@
 #include "days/midnight_carry.h"
 #include "outputs/day_outputs.h"
 #include "outputs/day_summary.h"
-#include "outputs/gap_format.h"
 #include "outputs/gap_prefix_report.h"
+#include "outputs/number_text.h"
 #include "outputs/record_writer.h"
 #include "outputs/report_buffer.h"
 #include "outputs/silence_record.h"
@@ -38,10 +38,6 @@
 #include "scan/stream_source.h"
 
 namespace {
-
-bool write_to_stdout(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-}
 
 /// Makes what was written to standard output reach it; false where any of it
 /// was lost.
@@ -93,13 +89,8 @@ int refuse_command_line(const std::vector<std::string>& args, std::string_view w
   refuse(why);
   if (!asks_for_check(args)) return kExitUsageError;
   const std::string answer = unknown_check_line(why);
-  std::fwrite(answer.data(), 1, answer.size(), stdout);
+  write_to_stdout(answer);
   return kCheckUnknown;
-}
-
-/// How a log is named to the operator.
-std::string shown_path(const DayLog& log) {
-  return log.path == kStandardInputPath ? "standard input" : log.path;
 }
 
 /// A run of the scan over the logs of a command line, one after another, into
@@ -159,13 +150,13 @@ class LogsRun {
   /// the log's where the run names its logs.
   void note(const DayLog& log, const std::string& note) {
     write_error_message(
-        "gap_report: " + (line_.names_logs ? shown_path(log) + ": " : std::string()) + note);
+        "gap_report: " + (line_.names_logs ? log.shown_path() + ": " : std::string()) + note);
   }
 
   /// Says `message` of `log` on standard error, naming the log where the run does.
   void say(const DayLog& log, const char* message) {
     if (line_.names_logs) {
-      write_error_message("gap_report: " + shown_path(log) + ": " + message);
+      write_error_message("gap_report: " + log.shown_path() + ": " + message);
     } else {
       std::fputs(message, stderr);
     }
@@ -369,7 +360,7 @@ class LogsRun {
 bool write_page(const CommandLine& line, const LogsRun& run) {
   const DayLog& log = line.logs.back();
   PageHeading heading;
-  heading.log_path = shown_path(log);
+  heading.log_path = log.shown_path();
   heading.day_code = log.day_code;
   if (log.date) heading.date = iso_date(*log.date);
   heading.threshold_seconds = line.threshold_seconds;

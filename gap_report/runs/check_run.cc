@@ -10,14 +10,14 @@
 #include "cli/messages.h"
 #include "days/live_clock.h"
 #include "days/log_input.h"
-#include "outputs/gap_format.h"
+#include "outputs/number_text.h"
 #include "outputs/summary_observer.h"
-#include "page/timeline_page.h"
 #include "platform/live_platform.h"
 #include "platform/platform.h"
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
+#include "scan/milliseconds.h"
 #include "scan/stream_source.h"
 
 namespace {
@@ -99,13 +99,6 @@ std::string unknown_check_line(std::string_view why) {
 
 namespace {
 
-/// A message without its line feed, for the check's one line.
-std::string message_text(const char* message) {
-  std::string text = message;
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
 /// The silence from the last line until now, on the PC's clock: its day
 /// counts when the log's day is a date, else the log is taken as today's.
 std::optional<int64_t> silence_until_now(const DaySummary& summary, const std::string& day_code) {
@@ -115,18 +108,18 @@ std::optional<int64_t> silence_until_now(const DaySummary& summary, const std::s
   const std::optional<int32_t> log_day = day_number_of(day_code);
   const std::optional<int32_t> today = day_number_of(now.day_code);
   const int64_t days_since = log_day && today ? int64_t{*today} - *log_day : 0;
-  return days_since * 86400000 + now.ms_of_day - summary.last_ms();
+  return days_since * kMsPerDay + now.ms_of_day - summary.last_ms();
 }
 
 }  // namespace
 
 int run_check(const CommandLine& line) {
   const DayLog& log = line.logs.front();
-  const std::string path = log.path == kStandardInputPath ? "standard input" : log.path;
+  const std::string path = log.shown_path();
   const std::string& day_code = log.day_code;
   const auto unknown = [&path](const char* message) {
-    const std::string text = unknown_check_line(path + ": " + message_text(message));
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const std::string text = unknown_check_line(path + ": " + std::string(message_line(message)));
+    write_to_stdout(text);
     return kCheckUnknown;
   };
   OpenLog input;
@@ -144,7 +137,7 @@ int run_check(const CommandLine& line) {
     figures.ongoing_ms = silence_until_now(figures.summary, day_code);
   const CheckLimits limits{line.threshold_seconds, line.critical_seconds};
   const std::string text = check_line(figures, limits);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+  if (!write_to_stdout(text) || std::fflush(stdout) != 0) {
     std::fputs(kCannotWrite, stderr);
     return kCheckUnknown;
   }

@@ -40,11 +40,7 @@ int run_dialogue() {
     bool complete;
     {
       RawStdout raw_stdout;
-      ReportBuffer report(
-          [](std::string_view text) {
-            return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-          },
-          raw_stdout.line_ends());
+      ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
       TextReport text(&report);
       ScanState state;
       complete = scan_log(&log, GapRule(*threshold_seconds), &state, &text);

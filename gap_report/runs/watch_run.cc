@@ -16,12 +16,11 @@
 #include "days/live_clock.h"
 #include "days/midnight_carry.h"
 #include "outputs/day_summary.h"
-#include "outputs/gap_format.h"
 #include "outputs/gap_prefix_report.h"
+#include "outputs/number_text.h"
 #include "outputs/report_buffer.h"
 #include "outputs/summary_observer.h"
 #include "outputs/text_report.h"
-#include "page/timeline_page.h"
 #include "platform/live_platform.h"
 #include "platform/platform.h"
 #include "scan/followed_source.h"
@@ -34,10 +33,6 @@ namespace {
 
 /// The longest wait between two looks at the log.
 constexpr int kPollMs = 250;
-
-bool write_to_stdout(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-}
 
 void say(const std::string& text) {
   write_error_message("gap_report: " + text + "\n");
@@ -299,7 +294,7 @@ int run_watch(const CommandLine& line) {
         break;
       }
       if (!complete) {
-        say(log.path + ": " + std::string(kCannotRead, sizeof kCannotRead - 2));
+        say(log.path + ": " + std::string(message_line(kCannotRead)));
         status = kExitFailed;
         break;
       }

@@ -25,8 +25,8 @@ TEST(DayTimeline, CountsEachLineInItsMinuteOutsideTheDayOrWithoutATime) {
       {"the last millisecond of the first minute", kMinute - 1, true, 0, false},
       {"the second minute", kMinute, true, 1, false},
       {"noon", 12 * 60 * kMinute, true, 720, false},
-      {"the last millisecond of the day", kDayMs - 1, true, 1439, false},
-      {"24:00:00'000", kDayMs, true, -1, true},
+      {"the last millisecond of the day", kMsPerDay - 1, true, 1439, false},
+      {"24:00:00'000", kMsPerDay, true, -1, true},
       {"a wrapped hour", -1, true, -1, true},
       {"the lowest stamp", INT32_MIN, true, -1, true},
       {"the highest stamp", INT32_MAX, true, -1, true},
@@ -81,9 +81,9 @@ TEST(DayTimeline, CountsRunsOfLinesAsLineByLineCountingWould) {
     } else if (pick < 60) {
       held = false;
     } else if (pick < 65) {
-      this_stamp = pick % 2 ? -1 - static_cast<int32_t>(random % 1000) : kDayMs + 5;
+      this_stamp = pick % 2 ? -1 - static_cast<int32_t>(random % 1000) : kMsPerDay + 5;
     } else if (pick < 67) {
-      this_stamp = stamp_ms = static_cast<int32_t>(random % kDayMs) / 500 * 500;
+      this_stamp = stamp_ms = static_cast<int32_t>(random % kMsPerDay) / 500 * 500;
     }
     timeline.add_line(this_stamp, held);
     if (!held) {
@@ -136,7 +136,7 @@ TEST(DayTimeline, MeasuresALengthAsTheScanDoesInWrappingArithmetic) {
     int32_t length_ms;
     bool within_day;
   } cases[] = {
-      {0, kDayMs - 1, kDayMs - 1, true}, {kDayMs - 1000, kDayMs + 5000, 6000, false},
+      {0, kMsPerDay - 1, kMsPerDay - 1, true}, {kMsPerDay - 1000, kMsPerDay + 5000, 6000, false},
       {-3000, 2000, 5000, false},        {INT32_MAX - 10, INT32_MIN + 10, 21, false},
       {INT32_MIN, INT32_MAX, -1, false},
   };

@@ -1,6 +1,7 @@
 // Copyright 2026 The gap_report authors.
 
 #include "page/timeline_page.h"
+#include "outputs/number_text.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,24 +37,6 @@ TEST(EscapeLogText, LeavesNoMarkupAndOnlyAscii) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(escape_log_text(c.bytes), c.text);
-}
-
-TEST(FormatStamp, WritesTheTimeAsTheLogDoes) {
-  const struct {
-    int32_t stamp_ms;
-    const char* text;
-  } cases[] = {
-      {0, "00:00:00'000"},
-      {1, "00:00:00'001"},
-      {6 * 3600000 + 7 * 60000 + 13455, "06:07:13'455"},
-      {kDayMs - 1, "23:59:59'999"},
-      {kDayMs, "24:00:00'000"},
-      {25 * 3600000 + 1, "25:00:00'001"},
-      {-1000, "-00:00:01'000"},
-      {INT32_MIN, "-596:31:23'648"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(format_stamp(c.stamp_ms), c.text);
 }
 
 std::string page_of(const DayTimeline& timeline, const PageHeading& heading = {}) {

@@ -20,6 +20,7 @@
 #include "scan/byte_class.h"
 #include "scan/carried_entry.h"
 #include "scan/log_reader.h"
+#include "scan/milliseconds.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_P(EachKernel, ScanReportsWhatThePlainestReports) {
   // the buffer, CR LF.
   std::string log;
   for (int i = 0; i < 400; ++i) {
-    const int ms = (i * 23917 + (i % 5) * 20011) % 86400000;  // gaps of 3 to 103 s
+    const int ms = (i * 23917 + (i % 5) * 20011) % kMsPerDay;  // gaps of 3 to 103 s
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d:%02d'%03d", ms / 3600000, ms / 60000 % 60,
                   ms / 1000 % 60, ms % 1000);

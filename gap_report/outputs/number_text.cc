@@ -1,8 +1,7 @@
 // Copyright 2026 The gap_report authors.
 
-#include "outputs/gap_format.h"
+#include "outputs/number_text.h"
 
-#include "outputs/decimal_text.h"
 #include "scan/milliseconds.h"
 
 size_t write_gap(int64_t gap_ms, char* out) {
@@ -36,4 +35,28 @@ size_t write_gap(int64_t gap_ms, char* out) {
 std::string format_gap(int64_t gap_ms) {
   char text[kMaxGapText];
   return std::string(text, write_gap(gap_ms, text));
+}
+
+std::string format_stamp(int32_t stamp_ms) {
+  const bool negative = stamp_ms < 0;
+  const uint32_t ms =
+      negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
+  char text[kMaxDecimalDigits + 12];
+  char* end = text;
+  if (negative) *end++ = '-';
+  end = write_decimal(ms / kMsPerHour, 2, end);
+  *end++ = ':';
+  end = write_decimal(ms / kMsPerMinute % 60, 2, end);
+  *end++ = ':';
+  end = write_decimal(ms / kMsPerSecond % 60, 2, end);
+  *end++ = '\'';
+  end = write_decimal(ms % kMsPerSecond, 3, end);
+  return std::string(text, static_cast<size_t>(end - text));
+}
+
+std::string grouped(uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, ",");
+  return digits;
 }

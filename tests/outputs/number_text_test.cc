@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "outputs/gap_format.h"
+#include "outputs/number_text.h"
+#include "scan/milliseconds.h"
 
 namespace {
 
@@ -35,6 +36,37 @@ TEST(FormatGap, WritesSecondsMinutesAndHoursAtTheirBoundaries) {
     char text[kMaxGapText];
     EXPECT_EQ(std::string(text, write_gap(c.gap_ms, text)), c.text) << c.gap_ms;
   }
+}
+
+TEST(FormatStamp, WritesTheTimeAsTheLogDoes) {
+  const struct {
+    int32_t stamp_ms;
+    const char* text;
+  } cases[] = {
+      {0, "00:00:00'000"},
+      {1, "00:00:00'001"},
+      {6 * 3600000 + 7 * 60000 + 13455, "06:07:13'455"},
+      {kMsPerDay - 1, "23:59:59'999"},
+      {kMsPerDay, "24:00:00'000"},
+      {25 * 3600000 + 1, "25:00:00'001"},
+      {-1000, "-00:00:01'000"},
+      {INT32_MIN, "-596:31:23'648"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(format_stamp(c.stamp_ms), c.text);
+}
+
+TEST(Grouped, SetsThousandsApart) {
+  const struct {
+    uint64_t number;
+    const char* text;
+  } cases[] = {{0, "0"},
+               {999, "999"},
+               {1000, "1,000"},
+               {20812345, "20,812,345"},
+               {UINT64_MAX, "18,446,744,073,709,551,615"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(grouped(c.number), c.text);
 }
 
 }  // namespace
