@@ -19,9 +19,9 @@
 #include "days/day_log.h"
 #include "fuzz_check.h"
 #include "outputs/record_writer.h"
-#include "outputs/report_buffer.h"
 #include "outputs/silence_record.h"
 #include "outputs/windows_1252.h"
+#include "scan/report_buffer.h"
 
 const char kFuzzTargetName[] = "records_fuzzer";
 

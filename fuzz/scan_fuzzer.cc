@@ -41,8 +41,6 @@
 #include "fuzz_check.h"
 #include "outputs/gap_prefix_report.h"
 #include "outputs/number_text.h"
-#include "outputs/report_buffer.h"
-#include "outputs/text_report.h"
 #include "page/day_timeline.h"
 #include "page/timeline_observer.h"
 #include "page/timeline_page.h"
@@ -52,7 +50,9 @@
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
 #include "scan/per_unit_state.h"
+#include "scan/report_buffer.h"
 #include "scan/stream_source.h"
+#include "scan/text_report.h"
 #include "scan/usual_line.h"
 
 const char kFuzzTargetName[] = "scan_fuzzer";

@@ -19,8 +19,6 @@
 
 #include "memory_source.h"
 #include "outputs/gap_prefix_report.h"
-#include "outputs/report_buffer.h"
-#include "outputs/text_report.h"
 #include "scan/carried_entry.h"
 #include "scan/gap_rule.h"
 #include "scan/kernels/kernels.h"
@@ -28,7 +26,9 @@
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
 #include "scan/per_unit_state.h"
+#include "scan/report_buffer.h"
 #include "scan/scan_observer.h"
+#include "scan/text_report.h"
 #include "scan/unit_table.h"
 #include "scan/usual_line.h"
 

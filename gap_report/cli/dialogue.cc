@@ -200,7 +200,3 @@ std::optional<float> ask_threshold(Console* console) {
     console->write(kThresholdError);
   }
 }
-
-std::string build_log_path(const std::string& day_code) {
-  return "./Log/Log[" + day_code + "]/EQP_LOG" + day_code + ".log";
-}

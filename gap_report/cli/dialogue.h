@@ -31,7 +31,4 @@ std::optional<float> ask_threshold(Console* console);
 /// when no digit belongs to one. What follows the number is left unread.
 bool read_threshold_number(Console* console, float* value);
 
-/// The day's log, relative to the working directory.
-std::string build_log_path(const std::string& day_code);
-
 #endif  // GAP_REPORT_CLI_DIALOGUE_H_

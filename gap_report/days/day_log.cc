@@ -2,7 +2,9 @@
 
 #include "days/day_log.h"
 
-#include "cli/dialogue.h"
+std::string build_log_path(const std::string& day_code) {
+  return "./Log/Log[" + day_code + "]/EQP_LOG" + day_code + ".log";
+}
 
 DayLog DayLog::of_day(const std::string& day_code) {
   DayLog log;

@@ -12,6 +12,9 @@
 
 #include "days/calendar.h"
 
+/// The day's log, relative to the working directory.
+std::string build_log_path(const std::string& day_code);
+
 /// The path that names standard input as a log.
 inline constexpr std::string_view kStandardInputPath = "-";
 

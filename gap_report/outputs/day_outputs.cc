@@ -6,10 +6,10 @@
 
 #include "outputs/number_text.h"
 #include "outputs/record_writer.h"
-#include "outputs/report_buffer.h"
 #include "outputs/silence_record.h"
-#include "outputs/text_report.h"
 #include "scan/per_unit_state.h"
+#include "scan/report_buffer.h"
+#include "scan/text_report.h"
 
 bool DayPrefixReport::write(const DaySilence& silence) {
   report_->write(silence.log->label());

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "outputs/number_text.h"
-#include "outputs/text_report.h"
+#include "scan/text_report.h"
 
 bool GapPrefixReport::write(const ReportedSilence& silence) {
   char text[kMaxGapText + 1];

@@ -6,7 +6,7 @@
 #ifndef GAP_REPORT_OUTPUTS_GAP_PREFIX_REPORT_H_
 #define GAP_REPORT_OUTPUTS_GAP_PREFIX_REPORT_H_
 
-#include "outputs/report_buffer.h"
+#include "scan/report_buffer.h"
 #include "scan/silence_output.h"
 
 /// Writes each line after its silence, as format_gap() writes it, and a tab.

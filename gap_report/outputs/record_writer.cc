@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "outputs/report_buffer.h"
 #include "outputs/windows_1252.h"
+#include "scan/report_buffer.h"
 
 namespace {
 

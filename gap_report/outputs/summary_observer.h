@@ -11,7 +11,7 @@
 #include "days/day_log.h"
 #include "days/midnight_carry.h"
 #include "outputs/day_outputs.h"
-#include "outputs/day_summary.h"
+#include "scan/day_summary.h"
 #include "scan/scan_observer.h"
 
 /// Gathers one day's summary from its scan (log_scan.h), which started from

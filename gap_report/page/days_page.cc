@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "outputs/number_text.h"
+#include "outputs/summary_table.h"
 #include "page/timeline_page.h"
 #include "scan/milliseconds.h"
 

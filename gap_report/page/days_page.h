@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "days/day_log.h"
-#include "outputs/day_summary.h"
 #include "page/day_timeline.h"
 #include "page/timeline_page.h"
 #include "platform/platform.h"
+#include "scan/day_summary.h"
 
 /// A silence that a day's first line with a time ended, begun in the day before.
 struct SilenceAcrossMidnight {

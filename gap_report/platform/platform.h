@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "outputs/report_buffer.h"
 #include "scan/log_reader.h"
+#include "scan/report_buffer.h"
 #include "scan/stream_source.h"
 
 /// Makes sure that standard input, output and error are open, so that no file

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "outputs/day_summary.h"
+#include "scan/day_summary.h"
 
 struct CommandLine;
 

@@ -11,11 +11,12 @@
 #include "cli/console.h"
 #include "cli/dialogue.h"
 #include "cli/messages.h"
-#include "outputs/report_buffer.h"
-#include "outputs/text_report.h"
+#include "days/day_log.h"
 #include "platform/platform.h"
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
+#include "scan/report_buffer.h"
+#include "scan/text_report.h"
 
 int run_dialogue() {
   StdioConsole console;

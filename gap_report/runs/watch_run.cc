@@ -15,19 +15,19 @@
 #include "days/day_log.h"
 #include "days/live_clock.h"
 #include "days/midnight_carry.h"
-#include "outputs/day_summary.h"
 #include "outputs/gap_prefix_report.h"
 #include "outputs/number_text.h"
-#include "outputs/report_buffer.h"
 #include "outputs/summary_observer.h"
-#include "outputs/text_report.h"
+#include "platform/followed_source.h"
 #include "platform/live_platform.h"
 #include "platform/platform.h"
-#include "scan/followed_source.h"
+#include "scan/day_summary.h"
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
 #include "scan/per_unit_state.h"
+#include "scan/report_buffer.h"
+#include "scan/text_report.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 #include "scan/log_entry.h"
 #include "scan/log_reader.h"
 #include "scan/unit_table.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 
 class LogReader;
 struct Piece;

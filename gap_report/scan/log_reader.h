@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 
 namespace kernels {
 struct Kernel;
@@ -78,7 +78,7 @@ class LogReader {
                      const kernels::Kernel* kernel = nullptr);
 
   // The steps of reading the next line, which the scan's loop joins
-  // (scan_loop.inc): the next line, or false at the end of the file or
+  // (scan/kernels/scan_loop_generic.h): the next line, or false at the end of the file or
   // on a read error.
 
   /// The bytes read but not yet handed out, from the start of the next line

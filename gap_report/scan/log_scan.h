@@ -4,7 +4,7 @@
 // measured against the one before by the rule (gap_rule.h), each reported
 // silence handed to one output (silence_output.h) and each line shown to an
 // observer (scan_observer.h) when there is one. Its loop is written once, in
-// scan_loop.inc, and compiled for each byte kernel (kernels.h).
+// scan/kernels/scan_loop_generic.h, and compiled for each byte kernel (kernels.h).
 //
 // The caller keeps the scan's state between calls: a scan ends where the
 // reader's data ends, and a later call with the same reader and state goes

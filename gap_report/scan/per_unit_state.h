@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "outputs/day_summary.h"
+#include "scan/day_summary.h"
 #include "scan/gap_rule.h"
 #include "scan/unit_table.h"
 

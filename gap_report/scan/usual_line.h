@@ -20,7 +20,7 @@
 
 #include <emmintrin.h>
 
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 #include "scan/log_entry.h"
 #include "scan/log_reader.h"
 
@@ -39,7 +39,7 @@ static_assert(kUsualLineReach - 2 + sizeof(Word<11>) <= kPieceReach, "the moves 
 inline constexpr unsigned kHalvesTimeLimit = 32 - kernels::kTimeSize;
 
 // The steps of the fast path that need no byte kernel, inline: the scan that
-// each kernel compiles (scan_loop.inc) joins them with its own.
+// each kernel compiles (scan/kernels/scan_loop_generic.h) joins them with its own.
 
 /// Copies a word that starts at `at` in one move of the whole Word: its size
 /// is set after. Bytes past the size are never read.

@@ -173,9 +173,4 @@ TEST(Dialogue, StopsAskingOnceTheConsoleFails) {
   EXPECT_EQ(threshold_console.answers_read(), 0u);
 }
 
-TEST(BuildLogPath, PutsTheDayInFolderAndFile) {
-  EXPECT_EQ(build_log_path("261221"), "./Log/Log[261221]/EQP_LOG261221.log");
-  EXPECT_EQ(build_log_path(""), "./Log/Log[]/EQP_LOG.log");
-}
-
 }  // namespace

@@ -83,4 +83,9 @@ TEST(RunsOnInto, NeedsTwoDatesOneDayApart) {
   EXPECT_FALSE(runs_on_into(DayLog::of_day("x"), DayLog::of_day("261222")));
 }
 
+TEST(BuildLogPath, PutsTheDayInFolderAndFile) {
+  EXPECT_EQ(build_log_path("261221"), "./Log/Log[261221]/EQP_LOG261221.log");
+  EXPECT_EQ(build_log_path(""), "./Log/Log[]/EQP_LOG.log");
+}
+
 }  // namespace

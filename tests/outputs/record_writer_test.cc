@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "days/day_log.h"
-#include "outputs/day_summary.h"
-#include "outputs/report_buffer.h"
 #include "outputs/silence_record.h"
+#include "outputs/summary_table.h"
 #include "outputs/windows_1252.h"
+#include "scan/report_buffer.h"
 
 namespace {
 

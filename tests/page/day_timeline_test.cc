@@ -136,8 +136,10 @@ TEST(DayTimeline, MeasuresALengthAsTheScanDoesInWrappingArithmetic) {
     int32_t length_ms;
     bool within_day;
   } cases[] = {
-      {0, kMsPerDay - 1, kMsPerDay - 1, true}, {kMsPerDay - 1000, kMsPerDay + 5000, 6000, false},
-      {-3000, 2000, 5000, false},        {INT32_MAX - 10, INT32_MIN + 10, 21, false},
+      {0, kMsPerDay - 1, kMsPerDay - 1, true},
+      {kMsPerDay - 1000, kMsPerDay + 5000, 6000, false},
+      {-3000, 2000, 5000, false},
+      {INT32_MAX - 10, INT32_MIN + 10, 21, false},
       {INT32_MIN, INT32_MAX, -1, false},
   };
   for (const auto& c : cases) {

@@ -18,12 +18,12 @@
 #include "end_to_end_support.h"
 #include "log_test_helpers.h"
 #include "memory_source.h"
-#include "outputs/report_buffer.h"
 #include "page/day_timeline.h"
 #include "page/timeline_observer.h"
 #include "page/timeline_page.h"
 #include "program_runner.h"
 #include "scan/log_reader.h"
+#include "scan/report_buffer.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include "log_test_helpers.h"
 #include "memory_source.h"
 #include "outputs/gap_prefix_report.h"
-#include "outputs/report_buffer.h"
-#include "outputs/text_report.h"
 #include "page/day_timeline.h"
 #include "page/timeline_observer.h"
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
+#include "scan/report_buffer.h"
 #include "scan/scan_observer.h"
 #include "scan/silence_output.h"
+#include "scan/text_report.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "log_test_helpers.h"
 #include "memory_source.h"
-#include "outputs/report_buffer.h"
 #include "platform/platform.h"
+#include "scan/report_buffer.h"
 
 namespace {
 

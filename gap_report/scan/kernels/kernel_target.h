@@ -1,6 +1,6 @@
 // Copyright 2026 The gap_report authors.
 //
-// How a kernel's file compiles the scan's loop (scan_loop.inc) for its
+// How a kernel's file compiles the scan's loop (scan/kernels/scan_loop_generic.h) for its
 // instruction set: the headers the loop builds on, which the file includes
 // before it turns that set on, so that their inline functions, which
 // baseline code calls too, are compiled for the baseline wherever they are
@@ -15,18 +15,18 @@
 #include <string_view>
 #include <type_traits>
 
-#include "outputs/report_buffer.h"
-#include "outputs/text_report.h"
 #include "scan/carried_entry.h"
 #include "scan/gap_rule.h"
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 #include "scan/kernels/kernels.h"
 #include "scan/log_entry.h"
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
 #include "scan/per_unit_state.h"
+#include "scan/report_buffer.h"
 #include "scan/scan_observer.h"
 #include "scan/silence_output.h"
+#include "scan/text_report.h"
 #include "scan/usual_line.h"
 
 // GAP_REPORT_TARGET_REGION("set") ... GAP_REPORT_END_TARGET_REGION: the

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 
 namespace kernels {
 namespace sse2 {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 #include "scan/kernels/kernels-sse2.h"
 
 namespace kernels {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 
 namespace kernels {
 namespace swar {

@@ -3,7 +3,7 @@
 // The byte kernels of the scan, one per instruction set, behind one small
 // interface: the blanks and line feeds among 64 bytes of the log, the check
 // and reading of a time written hh:mm:ss'mmm, and the scan itself, compiled
-// once for each kernel (scan_loop.inc) so that the hot loop calls its
+// once for each kernel (scan/kernels/scan_loop_generic.h) so that the hot loop calls its
 // kernel's bodies inline. The kernel is chosen once, at start-up, from what
 // the processor has; GAP_REPORT_KERNEL=<name> in the environment forces one.
 //
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/kernels/kernels-common.h"
+#include "scan/kernel_types.h"
 
 class CarriedEntry;
 class GapRule;
@@ -49,7 +49,7 @@ struct Kernel {
   const char* name;
   uint32_t needs;  ///< CpuFeature bits
 
-  /// The blanks and line feeds among 64 bytes (kernels-common.h), for the
+  /// The blanks and line feeds among 64 bytes (scan/kernel_types.h), for the
   /// reader's lines that end past the scan's look.
   ByteMasks (*classify_64)(const unsigned char* at);
   /// memchr(), for the reader's refills.
@@ -62,10 +62,12 @@ struct Kernel {
   bool (*scan_to_output)(LogReader* log, const GapRule& rule, ScanState* state,
                          SilenceOutput* output, ScanObserver* observer);
 
+#ifdef GAP_REPORT_TEST_HOOKS
   /// For the tests alone, which hold each step of the scan's loop to a plain
-  /// reading: the program reaches these only inlined into the scan.
+  /// reading: the program reaches these only inlined into the scan, and is
+  /// built without them.
   struct ForTests {
-    /// The check and the reading of hh:mm:ss'mmm (kernels-common.h).
+    /// The check and the reading of hh:mm:ss'mmm (scan/kernel_types.h).
     bool (*is_time_of_day)(const unsigned char* t);
     int32_t (*take_time)(const unsigned char* t, TimeOfDay* time);
     /// The next line of `log`, or false at its end: the scan's read.
@@ -77,6 +79,7 @@ struct Kernel {
     /// line that is not whole to its end: the scan's parse.
     bool (*parse_piece)(LogReader* log, Piece* piece, CarriedEntry* entry);
   } for_tests;
+#endif
 };
 
 /// Every kernel, the fastest first; the last needs nothing.

@@ -5,7 +5,7 @@
 // (log_scan.h). It is written once and compiled once per kernel: a kernel's
 // file includes this inside its namespace, after kernel_target.h and with
 // its instruction set turned on, where classify_64(), is_time_of_day() and
-// take_time() name its own bodies (kernels-common.h says what they do). It
+// take_time() name its own bodies (kernel_types.h says what they do). It
 // defines that namespace's kKernel. No include guard: each kernel's file
 // includes it once.
 
@@ -222,6 +222,7 @@ const unsigned char* find_byte_for_reader(const unsigned char* at, size_t size,
                                           unsigned char byte) {
   return find_byte(at, size, byte);
 }
+#ifdef GAP_REPORT_TEST_HOOKS
 namespace for_tests {
 bool is_time_of_day_alone(const unsigned char* t) {
   return is_time_of_day(t);
@@ -243,6 +244,7 @@ bool parse_piece(LogReader* log, Piece* piece, CarriedEntry* entry) {
   return held_time;
 }
 }  // namespace for_tests
+#endif
 
 extern const Kernel kKernel = {
     kName,
@@ -251,5 +253,8 @@ extern const Kernel kKernel = {
     find_byte_for_reader,
     scan_to_text,
     scan_to_output,
+#ifdef GAP_REPORT_TEST_HOOKS
     {for_tests::is_time_of_day_alone, for_tests::take_time_alone, for_tests::next_piece,
-     for_tests::parse_line, for_tests::parse_piece}};
+     for_tests::parse_line, for_tests::parse_piece},
+#endif
+};

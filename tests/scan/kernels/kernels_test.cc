@@ -16,11 +16,11 @@
 
 #include "log_test_helpers.h"
 #include "memory_source.h"
-#include "outputs/report_buffer.h"
 #include "scan/byte_class.h"
 #include "scan/carried_entry.h"
 #include "scan/log_reader.h"
 #include "scan/milliseconds.h"
+#include "scan/report_buffer.h"
 
 namespace {
 

@@ -1,19 +1,14 @@
 // Copyright 2026 The gap_report authors.
 //
-// What --summary writes of each day instead of its silences: how many lines
-// were read, how many silences lay above the threshold and how long they
-// lasted together, the longest, the first and last stamps, and the share of
-// the day that was silent; and the same for all the days together.
+// The figures of a day's scan that --summary writes instead of its silences:
+// how many lines were read, how many silences lay above the threshold and how
+// long they lasted together, the longest, the first and last stamps, and the
+// share of the day that was silent; and the same for all the days together.
 
-#ifndef GAP_REPORT_OUTPUTS_DAY_SUMMARY_H_
-#define GAP_REPORT_OUTPUTS_DAY_SUMMARY_H_
+#ifndef GAP_REPORT_SCAN_DAY_SUMMARY_H_
+#define GAP_REPORT_SCAN_DAY_SUMMARY_H_
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
-
-class RecordWriter;
 
 /// The figures of one day, or of several added up. Told of each line and
 /// each reported silence as the scan goes.
@@ -49,6 +44,8 @@ class DaySummary {
   int32_t last_ms() const { return last_ms_; }
   /// How many days these figures cover: 1, or the total's count.
   uint64_t days() const { return days_; }
+  /// The decimals of silent_share_millionths().
+  static constexpr int kShareDecimals = 6;
   /// The silent time over the time of the days, in millionths.
   int64_t silent_share_millionths() const;
 
@@ -65,27 +62,4 @@ class DaySummary {
   uint64_t days_;
 };
 
-/// A summary as a record of the kind `type` ("summary" for a day, "total"),
-/// its day told by `day_code` and `iso_date` (null where empty). The caller
-/// ends the record, after any field of its own.
-void write_summary_record(std::string_view type, std::string_view day_code,
-                          std::string_view iso_date, const DaySummary& summary,
-                          RecordWriter* writer);
-
-/// The silent share as a percentage with two decimals: "2.96%".
-std::string silent_percent(const DaySummary& summary);
-
-/// The names of the fields write_summary_record() writes, for a CSV header;
-/// with `per_unit`, unit and ongoing after them, which the records of
-/// --summary --per-unit add.
-std::vector<std::string> summary_field_names(bool per_unit = false);
-
-/// The text form: an aligned table, a heading row, one row a day, the total
-/// last. Each row is made as its day ends, in columns of fixed width, so that
-/// the table takes no memory that grows with the days; the day or log comes
-/// last, where a long name of a log moves nothing.
-std::string summary_table_heading();
-std::string summary_table_row(std::string_view iso_date, std::string_view label,
-                              const DaySummary& summary);
-
-#endif  // GAP_REPORT_OUTPUTS_DAY_SUMMARY_H_
+#endif  // GAP_REPORT_SCAN_DAY_SUMMARY_H_

@@ -1,6 +1,6 @@
 // Copyright 2026 The gap_report authors.
 
-#include "outputs/report_buffer.h"
+#include "scan/report_buffer.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,10 @@
 // Copyright 2026 The gap_report authors.
 //
-// What every body of the byte kernels (kernels.h) gives and takes.
+// What every body of the byte kernels (scan/kernels/kernels.h) gives and
+// takes: the masks of a line's bytes and the fields of a time of day.
 
-#ifndef GAP_REPORT_SCAN_KERNELS_KERNELS_COMMON_H_
-#define GAP_REPORT_SCAN_KERNELS_KERNELS_COMMON_H_
+#ifndef GAP_REPORT_SCAN_KERNEL_TYPES_H_
+#define GAP_REPORT_SCAN_KERNEL_TYPES_H_
 
 #include <cstdint>
 #include <cstring>
@@ -83,4 +84,4 @@ inline uint64_t load8(const unsigned char* at) {
 
 }  // namespace kernels
 
-#endif  // GAP_REPORT_SCAN_KERNELS_KERNELS_COMMON_H_
+#endif  // GAP_REPORT_SCAN_KERNEL_TYPES_H_

@@ -3,8 +3,8 @@
 // The report on its way out: lines are gathered and handed on in large
 // blocks, with the line ends the platform's text files have.
 
-#ifndef GAP_REPORT_OUTPUTS_REPORT_BUFFER_H_
-#define GAP_REPORT_OUTPUTS_REPORT_BUFFER_H_
+#ifndef GAP_REPORT_SCAN_REPORT_BUFFER_H_
+#define GAP_REPORT_SCAN_REPORT_BUFFER_H_
 
 #include <cstddef>
 #include <cstring>
@@ -86,4 +86,4 @@ class ReportBuffer {
   bool failed_ = false;
 };
 
-#endif  // GAP_REPORT_OUTPUTS_REPORT_BUFFER_H_
+#endif  // GAP_REPORT_SCAN_REPORT_BUFFER_H_

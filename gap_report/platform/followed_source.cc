@@ -1,6 +1,6 @@
 // Copyright 2026 The gap_report authors.
 
-#include "scan/followed_source.h"
+#include "platform/followed_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Copyright 2026 The gap_report authors.
 
-#include "outputs/text_report.h"
+#include "scan/text_report.h"
 
 #include <string_view>
 

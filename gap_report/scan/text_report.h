@@ -3,11 +3,11 @@
 // The report as the operators read it: each line that ends a reported
 // silence, as it stands in the log.
 
-#ifndef GAP_REPORT_OUTPUTS_TEXT_REPORT_H_
-#define GAP_REPORT_OUTPUTS_TEXT_REPORT_H_
+#ifndef GAP_REPORT_SCAN_TEXT_REPORT_H_
+#define GAP_REPORT_SCAN_TEXT_REPORT_H_
 
-#include "outputs/report_buffer.h"
 #include "scan/log_reader.h"
+#include "scan/report_buffer.h"
 #include "scan/silence_output.h"
 
 /// Writes a line that is not whole to the report, reading it again from the
@@ -37,4 +37,4 @@ class TextReport final : public SilenceOutput {
   ReportBuffer* report_;
 };
 
-#endif  // GAP_REPORT_OUTPUTS_TEXT_REPORT_H_
+#endif  // GAP_REPORT_SCAN_TEXT_REPORT_H_

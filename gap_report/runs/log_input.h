@@ -3,19 +3,18 @@
 // Where the argument mode reads a log from: its file, or standard input read
 // as a stream, whose report goes out before the program waits for more.
 
-#ifndef GAP_REPORT_DAYS_LOG_INPUT_H_
-#define GAP_REPORT_DAYS_LOG_INPUT_H_
+#ifndef GAP_REPORT_RUNS_LOG_INPUT_H_
+#define GAP_REPORT_RUNS_LOG_INPUT_H_
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
 #include "days/day_log.h"
-#include "outputs/report_buffer.h"
 #include "platform/live_platform.h"
 #include "platform/platform.h"
 #include "scan/log_reader.h"
+#include "scan/report_buffer.h"
 #include "scan/stream_source.h"
 
 /// Where a log's bytes come from: its file, or standard input read as a stream.
@@ -50,4 +49,4 @@ class OpenLog {
   LogSource* source_ = nullptr;
 };
 
-#endif  // GAP_REPORT_DAYS_LOG_INPUT_H_
+#endif  // GAP_REPORT_RUNS_LOG_INPUT_H_

@@ -1,53 +1,11 @@
 // Copyright 2026 The gap_report authors.
 
-#include "outputs/day_summary.h"
+#include "outputs/summary_table.h"
 
 #include <cstdio>
 
 #include "outputs/number_text.h"
 #include "outputs/record_writer.h"
-#include "scan/milliseconds.h"
-
-namespace {
-
-constexpr int kShareDecimals = 6;
-constexpr int64_t kShareUnits = 1000000;  ///< ten to the kShareDecimals
-
-}  // namespace
-
-void DaySummary::add_silence(int32_t start_ms, int32_t end_ms, int64_t gap_ms) {
-  ++silences_;
-  silent_ms_ += gap_ms;
-  if (gap_ms > longest_ms_ || silences_ == 1) {
-    longest_ms_ = gap_ms;
-    longest_start_ms_ = start_ms;
-    longest_end_ms_ = end_ms;
-  }
-}
-
-void DaySummary::add(const DaySummary& day) {
-  lines_ += day.lines_;
-  const bool had_silences = silences_ != 0;
-  silences_ += day.silences_;
-  silent_ms_ += day.silent_ms_;
-  if (day.silences_ != 0 && (!had_silences || day.longest_ms_ > longest_ms_)) {
-    longest_ms_ = day.longest_ms_;
-    longest_start_ms_ = day.longest_start_ms_;
-    longest_end_ms_ = day.longest_end_ms_;
-  }
-  if (day.has_stamps_) {
-    if (!has_stamps_) first_ms_ = day.first_ms_;
-    has_stamps_ = true;
-    last_ms_ = day.last_ms_;
-  }
-  days_ += day.days_;
-}
-
-int64_t DaySummary::silent_share_millionths() const {
-  if (days_ == 0) return 0;
-  const int64_t time_ms = static_cast<int64_t>(days_) * kMsPerDay;
-  return (silent_ms_ * kShareUnits + time_ms / 2) / time_ms;
-}
 
 void write_summary_record(std::string_view type, std::string_view day_code,
                           std::string_view iso_date, const DaySummary& summary,
@@ -78,7 +36,8 @@ void write_summary_record(std::string_view type, std::string_view day_code,
   stamp_or_null("longest_end", any_silence, summary.longest_end_ms());
   stamp_or_null("first", summary.has_stamps(), summary.first_ms());
   stamp_or_null("last", summary.has_stamps(), summary.last_ms());
-  writer->decimal_field("silent_share", summary.silent_share_millionths(), kShareDecimals);
+  writer->decimal_field("silent_share", summary.silent_share_millionths(),
+                        DaySummary::kShareDecimals);
 }
 
 std::string silent_percent(const DaySummary& summary) {

@@ -4,8 +4,8 @@
 // equipment has written so far and, where a plain file would end, waits for
 // more instead. The scan reading it goes on for as long as the watch does.
 
-#ifndef GAP_REPORT_SCAN_FOLLOWED_SOURCE_H_
-#define GAP_REPORT_SCAN_FOLLOWED_SOURCE_H_
+#ifndef GAP_REPORT_PLATFORM_FOLLOWED_SOURCE_H_
+#define GAP_REPORT_PLATFORM_FOLLOWED_SOURCE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -57,4 +57,4 @@ class FollowedSource : public LogSource {
   FollowEnd end_ = FollowEnd::kNone;
 };
 
-#endif  // GAP_REPORT_SCAN_FOLLOWED_SOURCE_H_
+#endif  // GAP_REPORT_PLATFORM_FOLLOWED_SOURCE_H_

@@ -1,0 +1,40 @@
+// Copyright 2026 The gap_report authors.
+//
+// How --summary writes a day's figures (scan/day_summary.h): as a record of
+// CSV or JSON Lines, or as a row of the text table.
+
+#ifndef GAP_REPORT_OUTPUTS_SUMMARY_TABLE_H_
+#define GAP_REPORT_OUTPUTS_SUMMARY_TABLE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/day_summary.h"
+
+class RecordWriter;
+
+/// A summary as a record of the kind `type` ("summary" for a day, "total"),
+/// its day told by `day_code` and `iso_date` (null where empty). The caller
+/// ends the record, after any field of its own.
+void write_summary_record(std::string_view type, std::string_view day_code,
+                          std::string_view iso_date, const DaySummary& summary,
+                          RecordWriter* writer);
+
+/// The silent share as a percentage with two decimals: "2.96%".
+std::string silent_percent(const DaySummary& summary);
+
+/// The names of the fields write_summary_record() writes, for a CSV header;
+/// with `per_unit`, unit and ongoing after them, which the records of
+/// --summary --per-unit add.
+std::vector<std::string> summary_field_names(bool per_unit = false);
+
+/// The text form: an aligned table, a heading row, one row a day, the total
+/// last. Each row is made as its day ends, in columns of fixed width, so that
+/// the table takes no memory that grows with the days; the day or log comes
+/// last, where a long name of a log moves nothing.
+std::string summary_table_heading();
+std::string summary_table_row(std::string_view iso_date, std::string_view label,
+                              const DaySummary& summary);
+
+#endif  // GAP_REPORT_OUTPUTS_SUMMARY_TABLE_H_
