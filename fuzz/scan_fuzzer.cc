@@ -336,9 +336,9 @@ bool whole_lines_on_error() {
   return on;
 }
 
-std::string scan(LogSource* source, size_t buffer_size, float threshold_seconds, bool* complete,
-                 const kernels::Kernel& kernel, bool show_gap = false,
-                 DayTimeline* timeline = nullptr, PerUnitState* units = nullptr) {
+std::string report_of(LogSource* source, size_t buffer_size, float threshold_seconds,
+                      bool* complete, const kernels::Kernel& kernel, bool show_gap = false,
+                      DayTimeline* timeline = nullptr, PerUnitState* units = nullptr) {
   std::string output;
   LogReader log(source, buffer_size, &kernel);
   {
@@ -372,7 +372,7 @@ std::string scan_as_stream(std::string_view raw, ReadMode mode, uint64_t seed, s
   SourceStream pipe(&source);
   MemorySpool spool;
   StreamSource stream(&pipe, &spool);
-  return scan(&stream, buffer_size, threshold_seconds, complete, kernel, true, nullptr, units);
+  return report_of(&stream, buffer_size, threshold_seconds, complete, kernel, true, nullptr, units);
 }
 
 /// Checks the timeline of a whole scan against the lines and the report, and
@@ -457,7 +457,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
       MemorySource source(raw, mode, seed, 0);
       bool complete = false;
-      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel);
+      std::string got = report_of(&source, buffer_size, threshold_seconds, &complete, kernel);
       check(complete, "scan_log reported a read error with none");
       // Each expected line is a whole line of the log, in order, so this also
       // holds every reported line to that.
@@ -478,7 +478,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bool complete = false;
       DayTimeline timeline;
       std::string got =
-          scan(&source, buffer_size, threshold_seconds, &complete, kernel, false, &timeline);
+          report_of(&source, buffer_size, threshold_seconds, &complete, kernel, false, &timeline);
       check(complete && got == expected, "watched for the timeline, the scan reports otherwise");
       check_timeline(timeline, lines.size(), reported);
     }
@@ -489,8 +489,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bool complete = false;
       DayTimeline timeline;
       PerUnitState units;
-      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel, false,
-                             &timeline, &units);
+      std::string got = report_of(&source, buffer_size, threshold_seconds, &complete, kernel, false,
+                                  &timeline, &units);
       check(complete, "the scan for each unit reported a read error with none");
       check(got == unit_expected, "the report for each unit differs from the line-by-line rule");
       if (unit_count <= 1) {
@@ -514,7 +514,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (with_failure) {
       MemorySource source(raw, mode, seed, fail_from);
       bool complete = false;
-      std::string got = scan(&source, buffer_size, threshold_seconds, &complete, kernel);
+      std::string got = report_of(&source, buffer_size, threshold_seconds, &complete, kernel);
       if (!failed_report) failed_report = got;
       check(got == *failed_report, "the kernels' reports before a read error differ");
       if (source.failed()) {

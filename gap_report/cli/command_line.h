@@ -22,8 +22,8 @@
 
 /// The exit statuses of a run started with arguments.
 enum ExitStatus {
-  kExitLogRead = 0,     ///< the whole log was read, whether or not a line was reported
-  kExitFailed = 1,      ///< the log could not be opened or read, the report or page not written
+  kExitOk = 0,      ///< the logs were read whole (whether or not a line was reported), or --help
+  kExitFailed = 1,  ///< the log could not be opened or read, the report or page not written
   kExitUsageError = 2,  ///< the command line was refused
 };
 

@@ -74,7 +74,7 @@ const char* overwrite_refusal(const CommandLine& line) {
 
 /// Writes `text` as the whole output of the run.
 int write_text(const std::string& text) {
-  if (write_to_stdout(text) && finish_stdout()) return kExitLogRead;
+  if (write_to_stdout(text) && finish_stdout()) return kExitOk;
   std::fputs(kCannotWrite, stderr);
   return kExitFailed;
 }
@@ -353,7 +353,7 @@ class LogsRun {
   std::optional<TimelineObserver> timeline_observer_;
   std::optional<BothObservers> both_observers_;
   bool read_error_ = false;
-  int status_ = kExitLogRead;
+  int status_ = kExitOk;
 };
 
 /// Writes the page of --html; false when it could not be written.

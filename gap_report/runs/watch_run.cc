@@ -235,7 +235,7 @@ WatchedLog first_log(const CommandLine& line) {
 int run_watch(const CommandLine& line) {
   catch_ending_signals();
   WatchedLog log = first_log(line);
-  int status = kExitLogRead;
+  int status = kExitOk;
   const GapRule rule(line.threshold_seconds);
   {
     RawStdout raw_stdout;

@@ -34,8 +34,8 @@ struct ScanResult {
   std::string report;
 };
 
-ScanResult scan(MemorySource* source, float threshold_seconds, size_t buffer_size,
-                DayTimeline* timeline = nullptr) {
+ScanResult scan_of(MemorySource* source, float threshold_seconds, size_t buffer_size,
+                   DayTimeline* timeline = nullptr) {
   LogReader reader(source, buffer_size);
   std::optional<TimelineObserver> observer;
   if (timeline != nullptr) observer.emplace(timeline);
@@ -132,14 +132,14 @@ TEST(ScanLog, ReportsLinesAfterLongerGaps) {
     SCOPED_TRACE(c.name);
     for (size_t buffer_size : {size_t{7}, LogReader::kDefaultBufferSize}) {
       MemorySource source(c.log);
-      ScanResult result = scan(&source, c.threshold_seconds, buffer_size);
+      ScanResult result = scan_of(&source, c.threshold_seconds, buffer_size);
       EXPECT_TRUE(result.complete);
       EXPECT_EQ(result.report, c.report) << "buffer " << buffer_size;
 
       // Watched for the timeline, the scan reports the same, and the
       // timeline's silences are the reported lines.
       DayTimeline timeline;
-      ScanResult watched = scan(&source, c.threshold_seconds, buffer_size, &timeline);
+      ScanResult watched = scan_of(&source, c.threshold_seconds, buffer_size, &timeline);
       EXPECT_TRUE(watched.complete);
       EXPECT_EQ(watched.report, c.report) << "buffer " << buffer_size;
       expect_silences_of(timeline, c.report);
@@ -156,7 +156,7 @@ TEST(ScanLog, TellsTheTimelineOfEveryLine) {
     SCOPED_TRACE(buffer_size);
     MemorySource source(log);
     DayTimeline timeline;
-    ScanResult result = scan(&source, 10, buffer_size, &timeline);
+    ScanResult result = scan_of(&source, 10, buffer_size, &timeline);
     ASSERT_TRUE(result.complete);
     EXPECT_EQ(timeline.lines_read(), 9u);
     // The blank line, the note and the line with only hours and minutes.
@@ -201,7 +201,7 @@ TEST(ScanLog, ReportsAReadErrorAndKeepsOnlyWholeLines) {
     SCOPED_TRACE(buffer_size);
     MemorySource source(log);
     source.fail_from(3 * line - 4);
-    ScanResult result = scan(&source, 30, buffer_size);
+    ScanResult result = scan_of(&source, 30, buffer_size);
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.report, event("10:01:00'000").substr(0, result.report.size()));
     EXPECT_TRUE(result.report.empty() || result.report == event("10:01:00'000"));
@@ -232,7 +232,7 @@ TEST(ScanLog, ReadsWhatALogCutAheadOfTheReaderHoldsAndFailsOneCutBehindIt) {
     MemorySource source(log);
     source.limit_reads_to(two_lines + 1);  // the long line is reached in a later read
     source.cut_after(1, cut.cut_to);
-    ScanResult result = scan(&source, 30, 64);
+    ScanResult result = scan_of(&source, 30, 64);
     EXPECT_EQ(result.complete, cut.complete);
     EXPECT_EQ(result.report, cut.report);
   }

@@ -1,6 +1,6 @@
 // Copyright 2026 The gap_report authors.
 //
-// The program's loop: scan() below reads each line, parses it into the
+// The program's loop: scan_lines() below reads each line, parses it into the
 // carried entry, applies the rule and hands the line and its silence on
 // (log_scan.h). It is written once and compiled once per kernel: a kernel's
 // file includes this inside its namespace, after kernel_target.h and with
@@ -106,8 +106,8 @@ __attribute__((noinline, cold)) void tell_line(ScanObserver* observer, int32_t s
 /// SilenceOutput interface. With `kPerUnit`, each line is measured from its
 /// unit's line before, which `state->units` keeps.
 template <typename Output, bool kObserved, bool kPerUnit>
-inline bool scan(LogReader* log, const GapRule& rule, ScanState* state, Output* output,
-                 ScanObserver* observer) {
+inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Output* output,
+                       ScanObserver* observer) {
   // The text report alone reads no word but the event word: its loop cuts
   // none of the others.
   bool all_words = false;
@@ -189,7 +189,7 @@ template <typename Output, bool kObserved, bool kPerUnit>
 __attribute__((flatten, noinline)) bool scan_loop(LogReader* log, const GapRule& rule,
                                                   ScanState* state, Output* output,
                                                   ScanObserver* observer) {
-  return scan<Output, kObserved, kPerUnit>(log, rule, state, output, observer);
+  return scan_lines<Output, kObserved, kPerUnit>(log, rule, state, output, observer);
 }
 /// The loop for `state` and `observer`: with --per-unit's rule or the plain
 /// one, with an observer or without.
