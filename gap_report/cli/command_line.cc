@@ -176,6 +176,22 @@ constexpr OptionSpec kOptions[] = {
        line->html_path = std::string(value);
        return true;
      }},
+    {"--metrics", "", "FILE",
+     "also write the figures into FILE for Prometheus (a textfile\n"
+     "collector's *.prom): the lines, the silences, their total and\n"
+     "the longest, the last stamp; with --watch rewritten as the log\n"
+     "goes on, with the silence going on",
+     [](std::string_view value, Request* request, std::string* error) {
+       CommandLine* line = request->line;
+       if (line->metrics_path || value.empty() || value == kStandardInputPath) {
+         *error = line->metrics_path ? "option --metrics is given twice; one file is written"
+                                     : "option --metrics needs a FILE to write the metrics "
+                                       "into; standard output holds the report";
+         return false;
+       }
+       line->metrics_path = std::string(value);
+       return true;
+     }},
     {"--watch", "", "",
      "follow the log as the equipment writes it: each reported line\n"
      "at once, and on standard error a notice once a silence lasts\n"
@@ -437,6 +453,8 @@ bool check_live_options(const Request& request, const std::vector<std::string_vi
     refused = "option --watch follows a file; a pipe on --log - is reported as it comes anyway";
   } else if (line.html_path || line.summary || line.format != OutputFormat::kText) {
     refused = "options --html, --summary and --format go with neither --watch nor --check";
+  } else if (line.check && line.metrics_path) {
+    refused = "option --metrics goes not with --check, which answers for the log itself";
   } else if (line.check && line.show_gap) {
     refused = "option --gap goes not with --check, which writes one line";
   } else if (line.check && line.per_unit) {
@@ -564,7 +582,7 @@ std::string help_text(bool slash_help) {
       "exit status:\n"
       "  0  the whole log was read, whether or not a line was reported\n"
       "  1  a log could not be opened or read (the other days are still reported), or\n"
-      "     the report or the page could not be written\n"
+      "     the report, the page or the metrics could not be written\n"
       "  2  the command line was refused\n"
       "  --watch: 130 when Ctrl-C (SIGINT) ended it, 143 for SIGTERM, 1 as above\n"
       "  --check: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (no log, a read error,\n"

@@ -46,6 +46,9 @@ struct CommandLine {
   bool per_unit = false;
   /// --html FILE: the timeline page of the log is written into FILE too.
   std::optional<std::string> html_path;
+  /// --metrics FILE: the figures are written into FILE for Prometheus'
+  /// textfile collector too (day_metrics.h).
+  std::optional<std::string> metrics_path;
   /// --summary: one row a day and one for all of them, instead of the silences.
   bool summary = false;
   OutputFormat format = OutputFormat::kText;

@@ -16,6 +16,8 @@ constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 /// The timeline page could not be written (argument mode, --html).
 constexpr char kCannotWritePage[] = "Can not write the page !!\n";
+/// The metrics file could not be written (--metrics).
+constexpr char kCannotWriteMetrics[] = "Can not write the metrics !!\n";
 
 /// One of the messages above without its line feed, to be told within a
 /// line of its own: "standard input: Can not read the file !!".

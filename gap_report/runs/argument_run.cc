@@ -15,6 +15,8 @@
 #include "days/midnight_carry.h"
 #include "outputs/day_outputs.h"
 #include "outputs/gap_prefix_report.h"
+#include "outputs/metrics_file.h"
+#include "outputs/metrics_observer.h"
 #include "outputs/number_text.h"
 #include "outputs/record_writer.h"
 #include "outputs/silence_record.h"
@@ -52,6 +54,8 @@ const char* overwrite_refusal(const CommandLine& line) {
   const std::optional<FileId> output = file_id_of_stream(StandardStream::kOutput);
   const std::optional<FileId> page =
       file_id_of_path(line.html_path ? *line.html_path : std::string());
+  const std::optional<FileId> metrics =
+      file_id_of_path(line.metrics_path ? *line.metrics_path : std::string());
   std::vector<DayLog> logs = line.logs;
   // A watch with no log named starts on today's.
   if (line.watch && logs.empty()) logs.push_back(DayLog::of_day(pc_now().day_code));
@@ -66,7 +70,13 @@ const char* overwrite_refusal(const CommandLine& line) {
     }
     if (page && *page == *file)
       return "option --html names the log being read; the page would replace it";
+    if (metrics && *metrics == *file)
+      return "option --metrics names the log being read; the metrics would replace it";
   }
+  if (metrics && output && *metrics == *output)
+    return "option --metrics names standard output; the metrics would replace the report";
+  if (metrics && page && *metrics == *page)
+    return "options --html and --metrics name the same file; each would replace the other";
   if (page && output && *page == *output)
     return "option --html names standard output; the page would replace the report";
   return nullptr;
@@ -144,6 +154,8 @@ class LogsRun {
   /// With --per-unit, the lanes of the units of the last log read.
   const std::optional<UnitLanes>& lanes() const { return lanes_; }
   bool read_error() const { return read_error_; }
+  /// With --metrics, each log's.
+  const std::vector<DayMetrics>& metrics() const { return metrics_; }
 
  private:
   /// Says `note` of `log` on standard error after the program's name, and
@@ -167,6 +179,7 @@ class LogsRun {
     open.hand_on_before_waiting(report_);
     if (!open.open(log)) {
       if (days_page_) days_page_->add_unread_day(log, nullptr, false);
+      if (line_.metrics_path) metrics_.push_back(DayMetrics::unread(log, kLogNotOpened));
       say(log, kCannotOpen);
       status_ = kExitFailed;
       carry_ = MidnightCarry();  // nobody knows what happened that day
@@ -193,7 +206,7 @@ class LogsRun {
   /// Scans one log with the outputs and observers the command line asks for.
   bool scan(const DayLog& log, LogReader* reader, ScanState* state) {
     DaySummary day;
-    ScanObserver* observer = start_observers(log, &day, state->units);
+    ScanObserver* observer = with_metrics(log, start_observers(log, &day, state->units));
     if (silence_records_) silence_records_->set_units(state->units);
     bool complete;
     if (line_.summary) {
@@ -215,6 +228,7 @@ class LogsRun {
     if (line_.summary) write_summary("summary", &log, day);
     total_.add(day);
     if (days_page_) add_to_page(log, day, complete);
+    if (line_.metrics_path) metrics_.push_back(metrics_observer_->day_metrics(*state, complete));
     return complete;
   }
 
@@ -231,6 +245,14 @@ class LogsRun {
     if (summary_observer_) return &*summary_observer_;
     if (timeline_observer_) return &*timeline_observer_;
     return nullptr;
+  }
+
+  /// `observer`, and with --metrics the day's metrics' besides.
+  ScanObserver* with_metrics(const DayLog& log, ScanObserver* observer) {
+    if (!line_.metrics_path) return observer;
+    metrics_observer_.emplace(&log, carry_);
+    if (observer == nullptr) return &*metrics_observer_;
+    return &metrics_both_.emplace(observer, &*metrics_observer_);
   }
 
   void add_to_page(const DayLog& log, const DaySummary& day, bool complete) {
@@ -352,6 +374,9 @@ class LogsRun {
   std::optional<SummaryObserver> summary_observer_;
   std::optional<TimelineObserver> timeline_observer_;
   std::optional<BothObservers> both_observers_;
+  std::optional<MetricsObserver> metrics_observer_;
+  std::optional<BothObservers> metrics_both_;
+  std::vector<DayMetrics> metrics_;
   bool read_error_ = false;
   int status_ = kExitOk;
 };
@@ -390,6 +415,11 @@ int report_logs(const CommandLine& line) {
                                                  : write_page(line, *run);
   if (line.html_path && !page_written) {
     std::fputs(kCannotWritePage, stderr);
+    status = kExitFailed;
+  }
+  if (line.metrics_path &&
+      !write_metrics_file(*line.metrics_path, run->metrics(), line.threshold_seconds)) {
+    std::fputs(kCannotWriteMetrics, stderr);
     status = kExitFailed;
   }
   return status;

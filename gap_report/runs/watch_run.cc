@@ -15,7 +15,9 @@
 #include "days/day_log.h"
 #include "days/live_clock.h"
 #include "days/midnight_carry.h"
+#include "outputs/day_metrics.h"
 #include "outputs/gap_prefix_report.h"
+#include "outputs/metrics_file.h"
 #include "outputs/number_text.h"
 #include "outputs/summary_observer.h"
 #include "platform/followed_source.h"
@@ -59,7 +61,9 @@ struct WatchedLog : DayLog {
 class Watcher : public FollowListener {
  public:
   Watcher(const CommandLine& line, ReportBuffer* report)
-      : line_(line), rule_(line.threshold_seconds), report_(report) {}
+      : line_(line), rule_(line.threshold_seconds), report_(report) {
+    if (line.metrics_path) metrics_.emplace(*line.metrics_path, line.threshold_seconds);
+  }
 
   /// A new scan of `log` begins, keeping `day`; its first line is measured
   /// from the day before where `carried` is active.
@@ -109,6 +113,7 @@ class Watcher : public FollowListener {
     const int64_t silent_ms = now_ms - last_arrival_ms_;
     if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms);
     if (units_ != nullptr) notice_units(silent_ms);
+    if (metrics_) update_metrics(DayMetrics::of(log_, *day_), noticed_ ? silent_ms : 0);
     if (command_started_ && !command_.running()) {
       command_started_ = false;
       if (command_.status() != 0)
@@ -135,6 +140,21 @@ class Watcher : public FollowListener {
   void hand_on_report() {
     report_->flush();
     std::fflush(stdout);
+  }
+
+  /// With --metrics: the file rewritten when it is due, with `day`'s figures
+  /// and the silence going on, `ongoing_ms`.
+  void update_metrics(DayMetrics day, int64_t ongoing_ms) {
+    if (!metrics_) return;
+    const int64_t now_ms = monotonic_ms();
+    if (day.has_figures) day.ongoing_ms = ongoing_ms;
+    if (!metrics_->due(day, now_ms)) return;
+    if (day.has_figures && units_ != nullptr) {
+      day.per_unit = true;
+      day.units = unit_series_of(*units_);
+    }
+    if (!metrics_->write(day, now_ms))
+      say("--metrics: " + std::string(message_line(kCannotWriteMetrics)));
   }
 
   /// The log of the day after this one when it is there, with the day.
@@ -221,6 +241,7 @@ class Watcher : public FollowListener {
   const PerUnitState* units_ = nullptr;
   /// By unit: the stamp whose silence has been told of.
   std::vector<int64_t> unit_noticed_since_;
+  std::optional<LiveMetrics> metrics_;
 };
 
 WatchedLog first_log(const CommandLine& line) {
@@ -260,6 +281,7 @@ int run_watch(const CommandLine& line) {
             continue;
           }
         }
+        watcher.update_metrics(DayMetrics::unread(log, kLogAwaited), 0);
         wait_ms(kPollMs);
         continue;
       }

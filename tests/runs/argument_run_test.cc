@@ -801,7 +801,7 @@ std::vector<ArgCase> cases() {
        2,
        usage("unknown option '--threshold'; the options are --log FILE, --from DAY, --to DAY, "
              "--days-limit N, --gap, --summary, --format FORM, --csv-separator C, --per-unit, "
-             "--html FILE, "
+             "--html FILE, --metrics FILE, "
              "--watch, --on-silence CMD, --check, --critical SECONDS, --until-now, --help, "
              "--version")},
       {"PageTwice",
