@@ -154,7 +154,7 @@ class Watcher : public FollowListener {
       day.units = unit_series_of(*units_);
     }
     if (!metrics_->write(day, now_ms))
-      say("--metrics: " + std::string(message_line(kCannotWriteMetrics)));
+      say(*line_.metrics_path + ": the metrics could not be written; trying again");
   }
 
   /// The log of the day after this one when it is there, with the day.
