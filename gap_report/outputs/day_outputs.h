@@ -8,9 +8,12 @@
 #define GAP_REPORT_OUTPUTS_DAY_OUTPUTS_H_
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "days/day_log.h"
 #include "days/midnight_carry.h"
+#include "outputs/record_template.h"
 #include "scan/silence_output.h"
 
 class PerUnitState;
@@ -88,6 +91,18 @@ class SilenceRecords final : public DaySilenceOutput {
  private:
   RecordWriter* writer_;
   const PerUnitState* units_ = nullptr;
+  /// The date of the log whose silences come now, written once for them all.
+  std::optional<CalendarDay> dated_day_;
+  std::string iso_date_;
+  /// The template of `record`'s log, made anew for another log.
+  SilenceRecordTemplate& template_for(const SilenceRecord& record);
+
+  /// The records of one log's silences, and what it was made for.
+  SilenceRecordTemplate template_;
+  const DayLog* template_log_ = nullptr;
+  std::string template_date_;
+  std::string template_label_;
+  bool template_with_unit_ = false;
 };
 
 #endif  // GAP_REPORT_OUTPUTS_DAY_OUTPUTS_H_
