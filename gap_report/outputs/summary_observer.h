@@ -35,26 +35,4 @@ class SummaryObserver final : public ScanObserver {
   MidnightCarry carry_;
 };
 
-/// Shows each line to two observers, one after the other. It counts no
-/// stretch of lines and no silences (the defaults of ScanObserver): two
-/// observers' stretches and counts are not one, so each of them is shown
-/// every line and told every silence, as one that counts none would be.
-class BothObservers final : public ScanObserver {
- public:
-  BothObservers(ScanObserver* first, ScanObserver* second) : first_(first), second_(second) {}
-  bool reads_words() const override { return first_->reads_words() || second_->reads_words(); }
-  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry& entry) override {
-    first_->line_seen(stamp_ms, held_time, entry);
-    second_->line_seen(stamp_ms, held_time, entry);
-  }
-  void silence_reported(const ReportedSilence& silence) override {
-    first_->silence_reported(silence);
-    second_->silence_reported(silence);
-  }
-
- private:
-  ScanObserver* first_;
-  ScanObserver* second_;
-};
-
 #endif  // GAP_REPORT_OUTPUTS_SUMMARY_OBSERVER_H_

@@ -143,19 +143,11 @@ DayScan::DayScan(const CommandLine& line, const DayLog& log, const MidnightCarry
   if (line.per_unit) state_.units = &units_.emplace();
   const bool days_page = line.html_path && line.several_logs();
   if (line.summary || days_page || line.watch || line.check)
-    summary_observer_.emplace(&summary_, &log_, carry_);
-  if (line.html_path) timeline_observer_.emplace(&timeline_.emplace(), state_.units);
-  if (summary_observer_ && timeline_observer_)
-    both_observers_.emplace(&*summary_observer_, &*timeline_observer_);
-}
-
-ScanObserver* DayScan::observer() {
-  if (both_observers_) return &*both_observers_;
-  if (summary_observer_) return &*summary_observer_;
-  if (timeline_observer_) return &*timeline_observer_;
-  return nullptr;
+    observers_.add(&summary_observer_.emplace(&summary_, &log_, carry_));
+  if (line.html_path)
+    observers_.add(&timeline_observer_.emplace(&timeline_.emplace(), state_.units));
 }
 
 bool DayScan::scan(LogReader* reader) {
-  return outputs_->scan(reader, rule_, &state_, log_, carry_, observer());
+  return outputs_->scan(reader, rule_, &state_, log_, carry_, observers_.chosen());
 }

@@ -33,6 +33,7 @@
 #include "page/timeline_observer.h"
 #include "scan/gap_rule.h"
 #include "scan/log_scan.h"
+#include "scan/observer_set.h"
 #include "scan/per_unit_state.h"
 
 class LogReader;
@@ -105,10 +106,6 @@ class DayScan {
   std::optional<DayTimeline>& timeline() { return timeline_; }
 
  private:
-  /// The observer of the scan: the summary's, the timeline's, both, or none,
-  /// for a scan as fast as ever.
-  ScanObserver* observer();
-
   const DayLog& log_;
   const MidnightCarry carry_;
   const GapRule rule_;
@@ -119,7 +116,8 @@ class DayScan {
   std::optional<DayTimeline> timeline_;
   std::optional<SummaryObserver> summary_observer_;
   std::optional<TimelineObserver> timeline_observer_;
-  std::optional<BothObservers> both_observers_;
+  /// The observers made, or none, for a scan as fast as ever.
+  ObserverSet observers_;
 };
 
 #endif  // GAP_REPORT_RUNS_DAY_SCAN_H_
