@@ -12,8 +12,9 @@
 //     figures (--summary, the days' page, --watch, --check), the timeline
 //     (--html) and each unit's stamps (--per-unit).
 //
-// A new output format is a DaySilenceOutput (day_outputs.h) and a line in
-// RunOutputs's constructor; a new observer, one more in DayScan's.
+// A new output format is a unit of its own, a DaySilenceOutput (day_outputs.h)
+// or a RecordWriter (record_writer.h), and a line where RunOutputs chooses
+// them; a new observer, a ScanObserver and a line in DayScan's constructor.
 
 #ifndef GAP_REPORT_RUNS_DAY_SCAN_H_
 #define GAP_REPORT_RUNS_DAY_SCAN_H_
