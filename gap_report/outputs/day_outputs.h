@@ -37,6 +37,9 @@ class DaySilenceOutput {
   virtual ~DaySilenceOutput() = default;
   /// False when the output has failed: the scan stops.
   virtual bool write(const DaySilence& silence) = 0;
+  /// With --per-unit: the day's scan's units, whose last line's unit an
+  /// output may name; null for none. Told before each day's scan.
+  virtual void set_units(const PerUnitState* units) { (void)units; }
 };
 
 /// The scan's output for one day's log: it tells each silence with its day
@@ -84,9 +87,8 @@ class SilenceRecords final : public DaySilenceOutput {
  public:
   explicit SilenceRecords(RecordWriter* writer) : writer_(writer) {}
   bool write(const DaySilence& silence) override;
-  /// With --per-unit: the scan's units, whose last line's unit each record
-  /// names; null for none.
-  void set_units(const PerUnitState* units) { units_ = units; }
+  /// Each record names the unit of the line that ended its silence.
+  void set_units(const PerUnitState* units) override { units_ = units; }
 
  private:
   RecordWriter* writer_;

@@ -60,6 +60,9 @@ class RecordWriter {
  public:
   virtual ~RecordWriter() = default;
 
+  /// Writes what comes before the first record, where the format has
+  /// something there; false when the output has failed.
+  virtual bool write_header() { return true; }
   /// Starts a record of the kind `type` ("silence", "summary", "total").
   virtual void begin_record(std::string_view type) = 0;
   /// A field of text given on the command line or made by the program
@@ -135,8 +138,8 @@ class CsvWriter : public RecordWriter {
   CsvWriter(ReportBuffer* out, char separator, const std::vector<std::string>& header,
             bool type_column);
 
-  /// Writes the byte order mark and the header row; false when the output has failed.
-  bool write_header();
+  /// Writes the byte order mark and the header row.
+  bool write_header() override;
 
   void begin_record(std::string_view type) override;
   void text_field(std::string_view name, std::string_view text) override;
