@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "outputs/number_text.h"
-#include "page/timeline_page.h"
 #include "scan/gap_rule.h"
 
 namespace {
