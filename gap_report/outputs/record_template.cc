@@ -9,15 +9,67 @@
 
 namespace {
 
-// The markers: values whose text is plain in every format, and that a
-// record's other text is not likely to hold (where it does, the template is
-// not used).
-constexpr int32_t kStartMarker = 12 * 3600000 + 34 * 60000 + 56789;  // 12:34:56'789
-constexpr int32_t kEndMarker = 21 * 3600000 + 43 * 60000 + 10987;    // 21:43:10'987
-constexpr int64_t kGapMarker = 918273645546372819;
-constexpr uint64_t kLineNumberMarker = 192837465564738291;
-constexpr std::string_view kLineMarker = "LineMarker5c0fa9e2";
-constexpr std::string_view kUnitMarker = "UnitMarker5c0fa9e2";
+/// Values to mark the places of a record's values with: their text is plain
+/// in every format, and a record's other text is not likely to hold it.
+struct Markers {
+  int32_t start_ms;
+  int32_t end_ms;
+  int64_t gap_ms;
+  uint64_t line_number;
+  std::string_view line;
+  std::string_view unit;
+};
+
+// Two sets: a field that the writer makes from the values (a stamp with its
+// date, say) differs between the records of the two, and the template is
+// then not used.
+constexpr Markers kMarkers[] = {
+    {12 * 3600000 + 34 * 60000 + 56789, 21 * 3600000 + 43 * 60000 + 10987, 918273645546372819,
+     192837465564738291, "LineMarker5c0fa9e2", "UnitMarker5c0fa9e2"},
+    {3 * 3600000 + 14 * 60000 + 15926, 5 * 3600000 + 35 * 60000 + 89793, 827364554637281909,
+     283746556473829102, "LineMarker7d2e4b81", "UnitMarker7d2e4b81"},
+};
+
+/// The record `writer` writes of `fields_of_log` with the values of `markers`.
+std::string marked_record(const SilenceRecord& fields_of_log, const Markers& markers,
+                          RecordWriter* writer) {
+  SilenceRecord marked = fields_of_log;
+  marked.start_ms = markers.start_ms;
+  marked.end_ms = markers.end_ms;
+  marked.gap_ms = markers.gap_ms;
+  marked.line_number = markers.line_number;
+  marked.ongoing = false;
+  marked.write_line = [&markers](RecordWriter* to) { to->log_text(markers.line); };
+  if (marked.unit) marked.unit = markers.unit;
+  std::string text;
+  writer->capture_next_record(&text);
+  write_silence_fields(marked, writer);
+  writer->end_record();
+  return text;
+}
+
+/// The joints of `text` around the texts of `markers`' values, or none
+/// where one of those is not there once, in its order.
+std::vector<std::string> joints_of(const std::string& text, const Markers& markers,
+                                   bool with_unit) {
+  std::vector<std::string> values = {
+      format_stamp(markers.start_ms), format_stamp(markers.end_ms), std::to_string(markers.gap_ms),
+      std::to_string(markers.line_number), std::string(markers.line)};
+  if (with_unit) values.emplace_back(markers.unit);
+  std::vector<std::string> joints;
+  size_t from = 0;
+  for (const std::string& value : values) {
+    const size_t at = text.find(value, from);
+    if (at == std::string::npos || text.find(value) != at ||
+        text.find(value, at + 1) != std::string::npos) {
+      return {};
+    }
+    joints.push_back(text.substr(from, at - from));
+    from = at + value.size();
+  }
+  joints.push_back(text.substr(from));
+  return joints;
+}
 
 /// Joints are kept padded to whole steps of this many bytes, and copied a
 /// step at a time: a copy of a fixed size takes no call.
@@ -33,42 +85,18 @@ inline char* put_joint(const std::string& padded, size_t size, char* out) {
 }  // namespace
 
 void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWriter* writer) {
-  SilenceRecord marked = fields_of_log;
-  marked.start_ms = kStartMarker;
-  marked.end_ms = kEndMarker;
-  marked.gap_ms = kGapMarker;
-  marked.line_number = kLineNumberMarker;
-  marked.ongoing = false;
-  marked.write_line = [](RecordWriter* to) { to->log_text(kLineMarker); };
-  with_unit_ = marked.unit.has_value();
-  if (with_unit_) marked.unit = kUnitMarker;
-
-  std::string text;
-  writer->capture_next_record(&text);
-  write_silence_fields(marked, writer);
-  writer->end_record();
-
-  std::vector<std::string> markers = {format_stamp(kStartMarker), format_stamp(kEndMarker),
-                                      std::to_string(kGapMarker), std::to_string(kLineNumberMarker),
-                                      std::string(kLineMarker)};
-  if (with_unit_) markers.emplace_back(kUnitMarker);
+  with_unit_ = fields_of_log.unit.has_value();
   joints_.clear();
   joint_sizes_.clear();
   joints_size_ = 0;
-  usable_ = false;
-  size_t from = 0;
-  for (const std::string& marker : markers) {
-    const size_t at = text.find(marker, from);
-    // Each marker once, in its order: else a marker's text stands elsewhere too.
-    if (at == std::string::npos || text.find(marker) != at ||
-        text.find(marker, at + 1) != std::string::npos) {
-      return;
-    }
-    add_joint(std::string_view(text).substr(from, at - from));
-    from = at + marker.size();
-  }
-  add_joint(std::string_view(text).substr(from));
-  usable_ = true;
+  const std::vector<std::string> joints =
+      joints_of(marked_record(fields_of_log, kMarkers[0], writer), kMarkers[0], with_unit_);
+  usable_ =
+      !joints.empty() && joints == joints_of(marked_record(fields_of_log, kMarkers[1], writer),
+                                             kMarkers[1], with_unit_);
+  if (!usable_) return;
+  for (const std::string& joint : joints)
+    add_joint(joint);
 }
 
 void SilenceRecordTemplate::add_joint(std::string_view joint) {
