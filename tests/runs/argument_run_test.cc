@@ -311,10 +311,10 @@ std::vector<ArgCase> cases() {
       {"PerUnitIsNoCheck",
        {"--check", "--per-unit", "261221", "30"},
        units_log,
-       "SILENCE UNKNOWN - option --per-unit goes not with --check, which answers for the whole "
-       "log\n",
+       "SILENCE UNKNOWN - option --per-unit cannot be used with --check, which answers for the "
+       "whole log\n",
        3,
-       usage("option --per-unit goes not with --check, which answers for the whole log")},
+       usage("option --per-unit cannot be used with --check, which answers for the whole log")},
       {"PerUnitPage",
        {"--per-unit", "--html", "page.html", "261221", "30"},
        units_log,
@@ -593,7 +593,7 @@ std::vector<ArgCase> cases() {
        3,
        usage("options --watch and --check are given together; a run does one")},
       refused("WatchWithAPage", {"--watch", "--html", "page.html", "261221", "30"},
-              "options --html, --summary and --format go with neither --watch nor --check"),
+              "options --html, --summary and --format cannot be used with --watch or --check"),
       {"CheckOfSeveralDays",
        {"--check", "261221", "261222", "30"},
        log30,
@@ -854,7 +854,8 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        2,
-       usage("unexpected argument '30': the arguments are --log FILE THRESHOLD"),
+       usage("unexpected argument '261221': a DAY cannot be used with --log, which names the log; "
+             "the arguments are --log FILE THRESHOLD"),
        LogAt::kNamedFile},
       refused("DayTooLong", {"2612210", "30"}, "DAY '2612210' is refused: " + day_rule),
       refused("DayWithASeparator", {"..\\26", "30"}, "DAY '..\\26' is refused: " + day_rule),
