@@ -158,6 +158,10 @@ class LogsRun {
   /// Says `note` of `log` on standard error after the program's name, and
   /// the log's where the run names its logs.
   void note(const DayLog& log, const std::string& note) {
+    // The report so far goes out first: on one terminal or file, the note
+    // comes after the lines it follows.
+    report_->flush();
+    std::fflush(stdout);
     write_error_message(
         "gap_report: " + (line_.names_logs ? shown_path(log) + ": " : std::string()) + note);
   }
@@ -176,7 +180,7 @@ class LogsRun {
     open.hand_on_before_waiting(report_);
     if (!open.open(log)) {
       if (days_page_) days_page_->add_unread_day(log, nullptr, false);
-      say(log, kCannotOpen);
+      write_error_message(open.cannot_open_message(log));
       status_ = kExitFailed;
       carry_ = MidnightCarry();  // nobody knows what happened that day
       return;

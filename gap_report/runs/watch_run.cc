@@ -58,6 +58,42 @@ struct WatchedLog : DayLog {
   }
 };
 
+/// The day's summary, and the stamp of the first line that held a time
+/// once a silence has been told of: the line that ended it.
+class WatchTally final : public ScanObserver {
+ public:
+  WatchTally(DaySummary* summary, const DayLog* log, const MidnightCarry& carry)
+      : summary_(summary, log, carry) {}
+
+  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry& entry) override {
+    summary_.line_seen(stamp_ms, held_time, entry);
+    if (held_time && awaiting_end_) {
+      awaiting_end_ = false;
+      end_ms_ = stamp_ms;
+    }
+  }
+  void silence_reported(const ReportedSilence& silence) override {
+    summary_.silence_reported(silence);
+  }
+
+  /// From now on, the next line that holds a time ends the silence.
+  void await_end() {
+    awaiting_end_ = true;
+    end_ms_.reset();
+  }
+  /// The stamp of the line that ended the silence, once it has come; then forgotten.
+  std::optional<int32_t> take_end() {
+    std::optional<int32_t> end = end_ms_;
+    end_ms_.reset();
+    return end;
+  }
+
+ private:
+  SummaryObserver summary_;
+  bool awaiting_end_ = false;
+  std::optional<int32_t> end_ms_;
+};
+
 /// The watch's view of its log between two lines: it tells of a silence
 /// once it lasts longer than the threshold, runs --on-silence, and looks
 /// for what ends the log.
@@ -69,8 +105,10 @@ class Watcher : public FollowListener {
   /// A new scan of `log` begins, keeping `day`; its first line is measured
   /// from the day before where `carried` is active.
   void begin(const WatchedLog& log, FollowedFile* file, const DaySummary* day,
-             const MidnightCarry& carried, const PerUnitState* units) {
+             const MidnightCarry& carried, const PerUnitState* units, WatchTally* tally) {
     log_ = log;
+    tally_ = tally;
+    told_since_.reset();
     file_ = file;
     day_ = day;
     carried_ = carried;
@@ -98,18 +136,12 @@ class Watcher : public FollowListener {
     if (age_ms > 0) last_arrival_ms_ = monotonic_ms() - age_ms;
   }
 
-  void lines_arrived() override {
-    if (noticed_) silence_ended_ms_ = monotonic_ms() - last_arrival_ms_;
-    restart_silence();
-  }
+  void lines_arrived() override { restart_silence(); }
 
   FollowEnd idle() override {
     if (dating_by_the_clock_) date_last_line_by_the_clock();
     hand_on_report();
-    if (silence_ended_ms_ >= 0) {
-      say("the silence is over: " + format_gap(silence_ended_ms_));
-      silence_ended_ms_ = -1;
-    }
+    if (told_since_) say_silence_over();
     const int64_t now_ms = monotonic_ms();
     const int64_t silent_ms = now_ms - last_arrival_ms_;
     if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms);
@@ -134,6 +166,18 @@ class Watcher : public FollowListener {
       wait = static_cast<int>(std::min<int64_t>(due_ms - now_ms, kPollMs));
     wait_ms(wait);
     return FollowEnd::kNone;
+  }
+
+  /// Once the line that ends the silence told of has come: its length by
+  /// the stamps, as the report measures it, and the two stamps.
+  void say_silence_over() {
+    const std::optional<int32_t> end = tally_->take_end();
+    if (!end) return;
+    const int64_t gap_ms =
+        told_since_carried_ ? carried_.gap_ms(*end) : GapRule::gap_ms(*told_since_, *end);
+    say("the silence is over: " + format_gap(gap_ms) + ", " + format_stamp(*told_since_) + " to " +
+        format_stamp(*end));
+    told_since_.reset();
   }
 
   /// The report so far reaches standard output.
@@ -193,6 +237,11 @@ class Watcher : public FollowListener {
     }
     if (!since) return;  // no line yet: nothing to be silent since
     noticed_ = true;
+    // Lines without a time came, but no line has ended the silence told of.
+    if (told_since_ == since) return;
+    told_since_ = since;
+    told_since_carried_ = !day_->has_stamps();
+    tally_->await_end();
     const std::string since_text = format_stamp(*since);
     say("silent since " + since_text + ", " + format_gap(silent_ms) + " so far");
     if (!line_.on_silence) return;
@@ -217,9 +266,13 @@ class Watcher : public FollowListener {
   FollowedFile* file_ = nullptr;
   const DaySummary* day_ = nullptr;
   MidnightCarry carried_;
-  int64_t last_arrival_ms_ = 0;    ///< When the last line came, by monotonic_ms().
-  bool noticed_ = false;           ///< The silence since then has been told of.
-  int64_t silence_ended_ms_ = -1;  ///< A silence told of has ended, this long.
+  int64_t last_arrival_ms_ = 0;  ///< When the last line came, by monotonic_ms().
+  bool noticed_ = false;         ///< The silence since then has been told of.
+  /// The stamp the silence told of runs from, until a line with a time ends
+  /// it; in the day before where `told_since_carried_`.
+  std::optional<int32_t> told_since_;
+  bool told_since_carried_ = false;
+  WatchTally* tally_ = nullptr;
   BackgroundCommand command_;
   bool command_started_ = false;
   bool dating_by_the_clock_ = false;
@@ -272,10 +325,10 @@ int run_watch(const CommandLine& line) {
       said_missing = false;
 
       DaySummary day;
-      SummaryObserver tally(&day, &log, carried);
+      WatchTally tally(&day, &log, carried);
       // With --per-unit each log's units start afresh.
       std::optional<PerUnitState> units;
-      watcher.begin(log, &file, &day, carried, line.per_unit ? &units.emplace() : nullptr);
+      watcher.begin(log, &file, &day, carried, line.per_unit ? &units.emplace() : nullptr, &tally);
       FollowedSource source(&file, &watcher);
       LogReader reader(&source);
       // Each log starts afresh but for the stamp carried across midnight.

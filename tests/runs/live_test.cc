@@ -158,11 +158,20 @@ TEST(LiveWatch, ReportsALineAfterAPauseAndNoticesEachSilenceOnce) {
   EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:00'500, +0.3"));
   std::this_thread::sleep_for(milliseconds(900));  // three thresholds more
   EXPECT_EQ(count_of(run.err(), "silent since"), 1u) << run.err();
-  append_file(log, ev("10:00:02'000"));
+  // A line without a time ends no silence, and the silence is not told of again.
+  append_file(log, "\n");
+  std::this_thread::sleep_for(milliseconds(900));
+  EXPECT_EQ(count_of(run.err(), "silent since"), 1u) << run.err();
+  EXPECT_EQ(count_of(run.err(), "the silence is over"), 0u) << run.err();
+  // Its end is told by the stamps, those of the report, and of the first
+  // line that came, not the last.
+  append_file(log, ev("10:00:02'000") + ev("10:00:02'100"));
   EXPECT_TRUE(run.out_holds(as_written("+1.500s\t" + ev("10:00:02'000"))));
-  EXPECT_TRUE(run.err_holds("gap_report: the silence is over: +"));
+  EXPECT_TRUE(
+      run.err_holds("gap_report: the silence is over: +1.500s, 10:00:00'500 to 10:00:02'000"))
+      << run.err();
   // The next silence is told of again.
-  EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:02'000, +0.3"));
+  EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:02'100, +0.3"));
   EXPECT_EQ(run.stop(SIGINT), "exit status 130");
   EXPECT_EQ(run.out(),
             as_written("+0.500s\t" + ev("10:00:00'500") + "+1.500s\t" + ev("10:00:02'000")));
