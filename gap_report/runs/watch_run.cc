@@ -108,7 +108,13 @@ class Watcher : public FollowListener {
              const MidnightCarry& carried, const PerUnitState* units, WatchTally* tally) {
     log_ = log;
     tally_ = tally;
-    told_since_.reset();
+    // A silence told of runs on into the next day's log, from the day before.
+    if (told_since_ && carried.active() && carried.start_ms() == *told_since_) {
+      told_since_carried_ = true;
+      tally->await_end();
+    } else {
+      told_since_.reset();
+    }
     file_ = file;
     day_ = day;
     carried_ = carried;
@@ -141,7 +147,7 @@ class Watcher : public FollowListener {
   FollowEnd idle() override {
     if (dating_by_the_clock_) date_last_line_by_the_clock();
     hand_on_report();
-    if (told_since_) say_silence_over();
+    say_silence_over();
     const int64_t now_ms = monotonic_ms();
     const int64_t silent_ms = now_ms - last_arrival_ms_;
     if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms);
@@ -171,6 +177,7 @@ class Watcher : public FollowListener {
   /// Once the line that ends the silence told of has come: its length by
   /// the stamps, as the report measures it, and the two stamps.
   void say_silence_over() {
+    if (!told_since_) return;
     const std::optional<int32_t> end = tally_->take_end();
     if (!end) return;
     const int64_t gap_ms =
@@ -333,7 +340,7 @@ int run_watch(const CommandLine& line) {
       LogReader reader(&source);
       // Each log starts afresh but for the stamp carried across midnight.
       ScanState state;
-      if (carried.active()) state.previous_stamp_ms = carried.scan_previous_ms();
+      carried.start_scan(&state);
       if (units) state.units = &*units;
       // The log as it stands, then as it grows: the scan ends with the log.
       if (first_scan) watcher.date_by_the_clock_first();
@@ -346,6 +353,7 @@ int run_watch(const CommandLine& line) {
         complete = scan_log(&reader, rule, &state, &text, &tally);
       }
       watcher.hand_on_report();
+      watcher.say_silence_over();
       if (report.failed()) {
         std::fputs(kCannotWrite, stderr);
         status = kExitFailed;
