@@ -104,7 +104,7 @@ bool LogFile::open(const std::string& path, PathBytes) {
                                                         : std::strerror(errno);
     return false;
   }
-  struct stat st;
+  struct stat st = {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     open_failure_ = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
     close(fd);
