@@ -25,6 +25,11 @@ constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 constexpr char kCannotWritePage[] = "Can not write the page !!\n";
 
+/// What the argument mode says, after the log's path, of a log it cannot open.
+inline std::string cannot_open_because(const std::string& why) {
+  return "Can not open the file !! (" + why + ")\n";
+}
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define GAP_REPORT_TESTS_UNDER_ASAN 1

@@ -134,7 +134,7 @@ bool RunOutputs::write_silence_to_end(const DayLog& log, const SilenceToEnd& sil
 }
 
 DayScan::DayScan(const CommandLine& line, const DayLog& log, const MidnightCarry& carry,
-                 RunOutputs* outputs)
+                 RunOutputs* outputs, ScanObserver* run_observer)
     : log_(log),
       carry_(line.per_unit ? MidnightCarry() : carry),
       rule_(line.threshold_seconds),
@@ -147,6 +147,7 @@ DayScan::DayScan(const CommandLine& line, const DayLog& log, const MidnightCarry
     observers_.add(&summary_observer_.emplace(&summary_, &log_, carry_));
   if (line.html_path)
     observers_.add(&timeline_observer_.emplace(&timeline_.emplace(), state_.units));
+  if (run_observer != nullptr) observers_.add(run_observer);
 }
 
 bool DayScan::scan(LogReader* reader) {

@@ -86,9 +86,10 @@ class RunOutputs {
 class DayScan {
  public:
   /// The scan of `log` from `carry` (which --per-unit, whose units are each
-  /// measured within their own log, leaves aside).
+  /// measured within their own log, leaves aside); `run_observer`, when not
+  /// null, is the run's own (the watch's, for the end of a silence).
   DayScan(const CommandLine& line, const DayLog& log, const MidnightCarry& carry,
-          RunOutputs* outputs);
+          RunOutputs* outputs, ScanObserver* run_observer = nullptr);
 
   /// Scans what `reader` has from where the scan stands: called again with
   /// the same reader, it goes on. False when a read error ended it.

@@ -2,11 +2,13 @@
 
 #include "runs/logs_run.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/messages.h"
 #include "outputs/number_text.h"
+#include "platform/platform.h"
 #include "runs/log_input.h"
 #include "runs/log_messages.h"
 #include "scan/log_reader.h"
@@ -37,6 +39,10 @@ int LogsRun::run() {
 }
 
 void LogsRun::say_of(const DayLog& log, const std::string& text) const {
+  // The report so far goes out first: on one terminal or file, the note
+  // comes after the lines it follows.
+  report_->flush();
+  std::fflush(stdout);
   say(line_.names_logs ? &log : nullptr, text);
 }
 
@@ -46,7 +52,7 @@ void LogsRun::read_log(const DayLog& log) {
   open.hand_on_before_waiting(report_);
   if (!open.open(log)) {
     if (days_page_) days_page_->add_unread_day(log, nullptr, false);
-    say_message(named, kCannotOpen);
+    write_error_message(open.cannot_open_message(log));
     status_ = kExitFailed;
     carry_ = MidnightCarry();  // nobody knows what happened that day
     return;

@@ -46,6 +46,34 @@ struct WatchedLog : DayLog {
   }
 };
 
+/// Once a silence has been told of, the stamp of the first line that held
+/// a time after it: the line that ended it.
+class SilenceEnd final : public ScanObserver {
+ public:
+  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry&) override {
+    if (held_time && awaiting_end_) {
+      awaiting_end_ = false;
+      end_ms_ = stamp_ms;
+    }
+  }
+
+  /// From now on, the next line that holds a time ends the silence.
+  void await_end() {
+    awaiting_end_ = true;
+    end_ms_.reset();
+  }
+  /// The stamp of the line that ended the silence, once it has come; then forgotten.
+  std::optional<int32_t> take_end() {
+    std::optional<int32_t> end = end_ms_;
+    end_ms_.reset();
+    return end;
+  }
+
+ private:
+  bool awaiting_end_ = false;
+  std::optional<int32_t> end_ms_;
+};
+
 /// The watch's view of its log between two lines: it tells of a silence
 /// once it lasts longer than the threshold, runs --on-silence, and looks
 /// for what ends the log.
@@ -59,6 +87,13 @@ class Watcher : public FollowListener {
   void begin(const WatchedLog& log, FollowedFile* file, const DaySummary* day,
              const MidnightCarry& carried, const PerUnitState* units) {
     log_ = log;
+    // A silence told of runs on into the next day's log, from the day before.
+    if (told_since_ && carried.active() && carried.start_ms() == *told_since_) {
+      told_since_carried_ = true;
+      silence_end_.await_end();
+    } else {
+      told_since_.reset();
+    }
     file_ = file;
     day_ = day;
     carried_ = carried;
@@ -86,18 +121,12 @@ class Watcher : public FollowListener {
     if (age_ms > 0) last_arrival_ms_ = monotonic_ms() - age_ms;
   }
 
-  void lines_arrived() override {
-    if (noticed_) silence_ended_ms_ = monotonic_ms() - last_arrival_ms_;
-    restart_silence();
-  }
+  void lines_arrived() override { restart_silence(); }
 
   FollowEnd idle() override {
     if (dating_by_the_clock_) date_last_line_by_the_clock();
     hand_on_report();
-    if (silence_ended_ms_ >= 0) {
-      say(nullptr, "the silence is over: " + format_gap(silence_ended_ms_));
-      silence_ended_ms_ = -1;
-    }
+    say_silence_over();
     const int64_t now_ms = monotonic_ms();
     const int64_t silent_ms = now_ms - last_arrival_ms_;
     if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms);
@@ -124,6 +153,22 @@ class Watcher : public FollowListener {
     wait_ms(wait);
     return FollowEnd::kNone;
   }
+
+  /// Once the line that ends the silence told of has come: its length by
+  /// the stamps, as the report measures it, and the two stamps.
+  void say_silence_over() {
+    if (!told_since_) return;
+    const std::optional<int32_t> end = silence_end_.take_end();
+    if (!end) return;
+    const int64_t gap_ms =
+        told_since_carried_ ? carried_.gap_ms(*end) : GapRule::gap_ms(*told_since_, *end);
+    say(nullptr, "the silence is over: " + format_gap(gap_ms) + ", " + format_stamp(*told_since_) +
+                     " to " + format_stamp(*end));
+    told_since_.reset();
+  }
+
+  /// What the day's scan shows each line to, for the end of a silence.
+  ScanObserver* silence_end() { return &silence_end_; }
 
   /// The report so far reaches standard output.
   void hand_on_report() {
@@ -183,6 +228,11 @@ class Watcher : public FollowListener {
     }
     if (!since) return;  // no line yet: nothing to be silent since
     noticed_ = true;
+    // Lines without a time came, but no line has ended the silence told of.
+    if (told_since_ == since) return;
+    told_since_ = since;
+    told_since_carried_ = !day_->has_stamps();
+    silence_end_.await_end();
     const std::string since_text = format_stamp(*since);
     say(nullptr, "silent since " + since_text + ", " + format_gap(silent_ms) + " so far");
     if (!line_.on_silence) return;
@@ -207,9 +257,13 @@ class Watcher : public FollowListener {
   FollowedFile* file_ = nullptr;
   const DaySummary* day_ = nullptr;
   MidnightCarry carried_;
-  int64_t last_arrival_ms_ = 0;    ///< When the last line came, by monotonic_ms().
-  bool noticed_ = false;           ///< The silence since then has been told of.
-  int64_t silence_ended_ms_ = -1;  ///< A silence told of has ended, this long.
+  int64_t last_arrival_ms_ = 0;  ///< When the last line came, by monotonic_ms().
+  bool noticed_ = false;         ///< The silence since then has been told of.
+  /// The stamp the silence told of runs from, until a line with a time ends
+  /// it; in the day before where `told_since_carried_`.
+  std::optional<int32_t> told_since_;
+  bool told_since_carried_ = false;
+  SilenceEnd silence_end_;
   BackgroundCommand command_;
   bool command_started_ = false;
   bool dating_by_the_clock_ = false;
@@ -277,13 +331,14 @@ class WatchRun {
   /// status when the watch cannot go on.
   std::optional<int> follow(FollowedFile* file) {
     // Each log starts afresh but for what is carried across midnight.
-    DayScan day(line_, log_, carried_, &outputs_);
+    DayScan day(line_, log_, carried_, &outputs_, watcher_.silence_end());
     watcher_.begin(log_, file, &day.summary(), carried_, day.units());
     FollowedSource source(file, &watcher_);
     LogReader reader(&source);
     if (first_scan_) watcher_.date_by_the_clock_first();
     const bool complete = day.scan(&reader);
     watcher_.hand_on_report();
+    watcher_.say_silence_over();
     if (report_.failed()) {
       std::fputs(kCannotWrite, stderr);
       return kExitFailed;

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,35 @@ TEST(LogFile, OpensNoFileThatBestFitMappingWouldFind) {
   write_bytes(folder / "l.log", "EQP 10:00:00'000 A B C\n");
   LogFile log;
   EXPECT_FALSE(log.open(folder.utf8("ł.log")));
+}
+
+TEST(LogFile, SaysWhyItCannotOpenALog) {
+  ScratchFolder folder;
+  fs::create_directories(folder / "folder.log");
+  write_bytes(folder / "file", "x");
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  std::vector<Case> cases = {
+      {folder.utf8("missing.log"), "no such file"},
+      {folder.utf8("no folder/day.log"), "no such file"},
+      {folder.utf8("file/day.log"), "no such file"},  // a file where a folder would be
+      {folder.utf8("folder.log"), "a folder"},
+  };
+#ifdef _WIN32
+  cases.push_back({"NUL", "not a regular file"});
+#else
+  cases.push_back({"/dev/null", "not a regular file"});
+  ASSERT_EQ(mkfifo((folder / "fifo.log").c_str(), 0600), 0);
+  cases.push_back({folder.utf8("fifo.log"), "not a regular file"});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogFile log;
+    EXPECT_FALSE(log.open(c.path));
+    EXPECT_EQ(log.open_failure(), c.why);
+  }
 }
 
 TEST(LogFile, AFileCutBelowWhatWasReadIsAReadError) {

@@ -311,10 +311,10 @@ std::vector<ArgCase> cases() {
       {"PerUnitIsNoCheck",
        {"--check", "--per-unit", "261221", "30"},
        units_log,
-       "SILENCE UNKNOWN - option --per-unit goes not with --check, which answers for the whole "
-       "log\n",
+       "SILENCE UNKNOWN - option --per-unit cannot be used with --check, which answers for the "
+       "whole log\n",
        3,
-       usage("option --per-unit goes not with --check, which answers for the whole log")},
+       usage("option --per-unit cannot be used with --check, which answers for the whole log")},
       {"PerUnitPage",
        {"--per-unit", "--html", "page.html", "261221", "30"},
        units_log,
@@ -458,7 +458,7 @@ std::vector<ArgCase> cases() {
             log30,
             "261221\t" + report30,
             1,
-            "gap_report: ./Log/Log[261220]/EQP_LOG261220.log: " + std::string(kCannotOpen) +
+            about("./Log/Log[261220]/EQP_LOG261220.log", cannot_open_because("no such file")) +
                 kCannotWritePage,
             LogAt::kDayPath,
             Only::kPosix},
@@ -482,7 +482,7 @@ std::vector<ArgCase> cases() {
             "",
             "",
             1,
-            kCannotOpen,
+            about("bf/\u0142.log", cannot_open_because("no such file")),
             LogAt::kNone},
            // The ANSI code page's best fit for "ł" is "l".
            [log30](ArgCase* c) {
@@ -502,9 +502,27 @@ std::vector<ArgCase> cases() {
            }),
 
       // The log cannot be opened or read.
-      {"NoLog", {"261221", "30"}, "", "", 1, kCannotOpen, LogAt::kNone},
-      {"NoNamedLog", {"--log", "logs/old.log", "30"}, "", "", 1, kCannotOpen, LogAt::kNone},
-      {"FolderAtTheLogsPath", {"261221", "30"}, "", "", 1, kCannotOpen, LogAt::kFolder},
+      {"NoLog",
+       {"261221", "30"},
+       "",
+       "",
+       1,
+       about("./Log/Log[261221]/EQP_LOG261221.log", cannot_open_because("no such file")),
+       LogAt::kNone},
+      {"NoNamedLog",
+       {"--log", "logs/old.log", "30"},
+       "",
+       "",
+       1,
+       about("logs/old.log", cannot_open_because("no such file")),
+       LogAt::kNone},
+      {"FolderAtTheLogsPath",
+       {"261221", "30"},
+       "",
+       "",
+       1,
+       about("./Log/Log[261221]/EQP_LOG261221.log", cannot_open_because("a folder")),
+       LogAt::kFolder},
       {"ReadError",
        {"--log", "logs/old.log", "30"},
        "",
@@ -593,7 +611,7 @@ std::vector<ArgCase> cases() {
        3,
        usage("options --watch and --check are given together; a run does one")},
       refused("WatchWithAPage", {"--watch", "--html", "page.html", "261221", "30"},
-              "options --html, --summary and --format go with neither --watch nor --check"),
+              "options --html, --summary and --format cannot be used with --watch or --check"),
       {"CheckOfSeveralDays",
        {"--check", "261221", "261222", "30"},
        log30,
@@ -848,13 +866,14 @@ std::vector<ArgCase> cases() {
        log30,
        "",
        1,
-       about("./Log/Log[30]/EQP_LOG30.log", kCannotOpen)},
+       about("./Log/Log[30]/EQP_LOG30.log", cannot_open_because("no such file"))},
       {"DayBesideTheLog",
        {"--log", "logs/old.log", "261221", "30"},
        log30,
        "",
        2,
-       usage("unexpected argument '30': the arguments are --log FILE THRESHOLD"),
+       usage("unexpected argument '261221': a DAY cannot be used with --log, which names the log; "
+             "the arguments are --log FILE THRESHOLD"),
        LogAt::kNamedFile},
       refused("DayTooLong", {"2612210", "30"}, "DAY '2612210' is refused: " + day_rule),
       refused("DayWithASeparator", {"..\\26", "30"}, "DAY '..\\26' is refused: " + day_rule),
@@ -927,7 +946,7 @@ std::vector<ArgCase> cases() {
       over_logs(
           "MissingLogBreaksTheChain", {"--from", "261221", "--to", "261223", "30"},
           {{day_file("261221"), ev("23:59:00'000")}, {day_file("261223"), ev("00:01:00'000")}}, "",
-          1, about("./Log/Log[261222]/EQP_LOG261222.log", kCannotOpen)),
+          1, about("./Log/Log[261222]/EQP_LOG261222.log", cannot_open_because("no such file"))),
       over_logs(
           "DaysApartAreNotJoined", {"261221", "261223", "30"},
           {{day_file("261221"), ev("23:59:00'000")}, {day_file("261223"), ev("00:01:00'000")}}, ""),
@@ -948,7 +967,7 @@ std::vector<ArgCase> cases() {
       over_logs("UnreadableDayNamedAndTheOthersReported", {"261221", "261222", "30"},
                 {{day_file("261222"), ev("01:00:00'000") + ev("02:00:00'000")}},
                 "261222\t" + ev("02:00:00'000"), 1,
-                about("./Log/Log[261221]/EQP_LOG261221.log", kCannotOpen)),
+                about("./Log/Log[261221]/EQP_LOG261221.log", cannot_open_because("no such file"))),
 
       // --format: records.
       as_bytes(over_logs(
@@ -976,7 +995,7 @@ std::vector<ArgCase> cases() {
                     "\"end\":\"00:20:00'000\",\"gap_ms\":1800000,\"line_number\":1,\"line\":\"EQP "
                     "00:20:00'000 \u201Ccaf\u00E9\u201D \\u0081\\t B C\"}\n")),
       over_logs("RecordsNameTheMissingLog", {"--format", "jsonl", "261221", "30"}, {}, "", 1,
-                about("./Log/Log[261221]/EQP_LOG261221.log", kCannotOpen)),
+                about("./Log/Log[261221]/EQP_LOG261221.log", cannot_open_because("no such file"))),
 
       // --per-unit with records, the summary and several days.
       as_bytes(over_logs(

@@ -158,11 +158,20 @@ TEST(LiveWatch, ReportsALineAfterAPauseAndNoticesEachSilenceOnce) {
   EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:00'500, +0.3"));
   std::this_thread::sleep_for(milliseconds(900));  // three thresholds more
   EXPECT_EQ(count_of(run.err(), "silent since"), 1u) << run.err();
-  append_file(log, ev("10:00:02'000"));
+  // A line without a time ends no silence, and the silence is not told of again.
+  append_file(log, "\n");
+  std::this_thread::sleep_for(milliseconds(900));
+  EXPECT_EQ(count_of(run.err(), "silent since"), 1u) << run.err();
+  EXPECT_EQ(count_of(run.err(), "the silence is over"), 0u) << run.err();
+  // Its end is told by the stamps, those of the report, and of the first
+  // line that came, not the last.
+  append_file(log, ev("10:00:02'000") + ev("10:00:02'100"));
   EXPECT_TRUE(run.out_holds(as_written("+1.500s\t" + ev("10:00:02'000"))));
-  EXPECT_TRUE(run.err_holds("gap_report: the silence is over: +"));
+  EXPECT_TRUE(
+      run.err_holds("gap_report: the silence is over: +1.500s, 10:00:00'500 to 10:00:02'000"))
+      << run.err();
   // The next silence is told of again.
-  EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:02'000, +0.3"));
+  EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:02'100, +0.3"));
   EXPECT_EQ(run.stop(SIGINT), "exit status 130");
   EXPECT_EQ(run.out(),
             as_written("+0.500s\t" + ev("10:00:00'500") + "+1.500s\t" + ev("10:00:02'000")));
@@ -257,9 +266,29 @@ TEST(LiveWatch, GoesOnToTheNextDaysLogAcrossMidnight) {
   write_file(day_log(run.work(), "261222"), ev("00:00:03'000"));
   EXPECT_TRUE(run.err_holds("following ./Log/Log[261222]/EQP_LOG261222.log"));
   EXPECT_TRUE(run.out_holds(as_written("+11.000s\t" + ev("00:00:03'000"))));
+  // The unfinished line, taken at last, ended the silence told of.
+  EXPECT_TRUE(
+      run.err_holds("gap_report: the silence is over: +2.000s, 23:59:50'000 to 23:59:52'000"))
+      << run.err();
   EXPECT_EQ(run.stop(), "exit status 130");
   EXPECT_EQ(run.out(),
             as_written("+10.000s\t" + ev("23:59:50'000") + "+11.000s\t" + ev("00:00:03'000")));
+}
+
+// A silence told of before midnight ends at the next day's first line with a
+// time, and is told by the stamps across midnight.
+TEST(LiveWatch, TellsTheEndOfASilenceAcrossMidnightByTheStamps) {
+  LiveRun run({"--watch", "5"}, {"GAP_REPORT_TEST_NOW=261221 23:59:59'300"});
+  write_file(day_log(run.work(), "261221"), ev("23:59:40'000") + ev("23:59:50'000"));
+  run.start();
+  EXPECT_TRUE(run.err_holds("silent since 23:59:50'000, +9."));
+  write_file(day_log(run.work(), "261222"), "\n" + ev("00:00:03'000") + ev("00:00:04'000"));
+  EXPECT_TRUE(run.out_holds(as_written(ev("00:00:03'000"))));
+  EXPECT_TRUE(
+      run.err_holds("gap_report: the silence is over: +13.000s, 23:59:50'000 to 00:00:03'000"))
+      << run.err();
+  EXPECT_EQ(run.stop(), "exit status 130");
+  EXPECT_EQ(count_of(run.err(), "the silence is over"), 1u) << run.err();
 }
 
 // --on-silence: its values in the environment; a command that hangs holds
