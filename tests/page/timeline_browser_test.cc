@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "dom_reader.h"
 #include "end_to_end_support.h"
+#include "fixtures.h"
 #include "log_test_helpers.h"
 #include "memory_source.h"
 #include "outputs/report_buffer.h"

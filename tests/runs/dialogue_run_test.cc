@@ -32,8 +32,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "end_to_end_support.h"
+#include "fixtures.h"
 #include "program_runner.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // the program, it only waits for what must come.
 //
 // Run against the Windows build under Wine too (GAP_REPORT_PROGRAM,
-// GAP_REPORT_CRLF, as end_to_end_test.cc).
+// GAP_REPORT_CRLF, as dialogue_run_test.cc).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "end_to_end_support.h"
+#include "fixtures.h"
 #include "program_runner.h"
 
 namespace {
