@@ -234,10 +234,11 @@ std::vector<Case> cases() {
 
       // A GAP_REPORT_KERNEL that names no kernel is said on standard error;
       // the dialogue goes on with the fastest kernel.
-      with_kernel("mmx", Case{"UnknownKernelIsSaidAndTheDialogueGoesOn", "261221 30\n", log30,
-                          PT + report30, "261221", LogKind::kFile,
-                          "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 "
-                          "swar)\n"}),
+      with_kernel("mmx",
+                  Case{"UnknownKernelIsSaidAndTheDialogueGoesOn", "261221 30\n", log30,
+                       PT + report30, "261221", LogKind::kFile,
+                       "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 "
+                       "swar)\n"}),
   };
 }
 

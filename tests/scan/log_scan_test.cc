@@ -81,48 +81,40 @@ TEST(ScanLog, ReportsLinesAfterLongerGaps) {
   const std::string long_event = "EQP 10:01:00'000 MOTOR RUN " + std::string(200, 'x') + "\n";
   const GapCase cases[] = {
       {"an exact gap is not reported", 30,
-       ev("10:00:00'000") + ev("10:00:30'000") + ev("10:01:00'001"),
-       ev("10:01:00'001")},
+       ev("10:00:00'000") + ev("10:00:30'000") + ev("10:01:00'001"), ev("10:01:00'001")},
       {"one tenth in single precision lies above 100 ms", 0.1f,
-       ev("10:00:00'000") + ev("10:00:00'100") + ev("10:00:00'201"),
-       ev("10:00:00'201")},
+       ev("10:00:00'000") + ev("10:00:00'100") + ev("10:00:00'201"), ev("10:00:00'201")},
       {"threshold 0: rising stamps only", 0,
-       ev("01:00:00'000") + ev("01:00:00'001") + ev("01:00:00'001") +
-           ev("01:00:00'000") + ev("01:00:00'005"),
+       ev("01:00:00'000") + ev("01:00:00'001") + ev("01:00:00'001") + ev("01:00:00'000") +
+           ev("01:00:00'005"),
        ev("01:00:00'001") + ev("01:00:00'005")},
       {"the first line never", 0, ev("10:00:00'000"), ""},
       {"a start event never, and the next gap counts from it", 30,
-       ev("10:00:00'000") + ev("10:05:00'000", "START") + ev("10:05:10'000") +
-           ev("10:06:00'000"),
+       ev("10:00:00'000") + ev("10:05:00'000", "START") + ev("10:05:10'000") + ev("10:06:00'000"),
        ev("10:06:00'000")},
       {"STARTED is no start event", 30, ev("10:00:00'000") + ev("10:05:00'000", "STARTED"),
        ev("10:05:00'000", "STARTED")},
       {"start is case-sensitive", 30, ev("10:00:00'000") + ev("10:05:00'000", "start"),
        ev("10:05:00'000", "start")},
       {"nothing after a midnight stamp", 30,
-       ev("00:00:00'000") + ev("05:00:00'000") + ev("06:00:00'000"),
-       ev("06:00:00'000")},
-      {"a negative gap never", 30,
-       ev("10:00:00'000") + ev("09:00:00'000") + ev("09:00:40'000"),
+       ev("00:00:00'000") + ev("05:00:00'000") + ev("06:00:00'000"), ev("06:00:00'000")},
+      {"a negative gap never", 30, ev("10:00:00'000") + ev("09:00:00'000") + ev("09:00:40'000"),
        ev("09:00:40'000")},
       {"blank lines carry the stamp before them", 30,
        ev("10:00:00'000") + "\n" + "   \n" + ev("10:00:45'000"), ev("10:00:45'000")},
       {"a line without a time carries it too", 30,
-       ev("10:00:00'000") + "-- operator note --\n" + ev("10:00:20'000") +
-           ev("10:00:55'000"),
+       ev("10:00:00'000") + "-- operator note --\n" + ev("10:00:20'000") + ev("10:00:55'000"),
        ev("10:00:55'000")},
       {"a partial time mixes with the fields before", 30,
        ev("10:00:00'500") + "EQP 10:01\n" + ev("10:01:00'400"), "EQP 10:01\n"},
-      {"a long line is written whole", 30,
-       ev("10:00:00'000") + long_event + ev("10:02:00'000"),
+      {"a long line is written whole", 30, ev("10:00:00'000") + long_event + ev("10:02:00'000"),
        long_event + ev("10:02:00'000")},
-      {"a last line without a line feed", 30,
-       ev("10:00:00'000") + "EQP 10:02:00'000 MOTOR RUN OK", "EQP 10:02:00'000 MOTOR RUN OK"},
+      {"a last line without a line feed", 30, ev("10:00:00'000") + "EQP 10:02:00'000 MOTOR RUN OK",
+       "EQP 10:02:00'000 MOTOR RUN OK"},
       {"CR LF lines come out with a line feed only", 30,
        "EQP 10:00:00'000 A RUN B\r\nEQP 10:01:00'000 A RUN B\r\n", "EQP 10:01:00'000 A RUN B\n"},
       {"wrapped stamps still give a positive gap", 30,
-       ev("596:31:23'000") + ev("596:31:23'648") + ev("596:32:00'000"),
-       ev("596:32:00'000")},
+       ev("596:31:23'000") + ev("596:31:23'648") + ev("596:32:00'000"), ev("596:32:00'000")},
   };
   for (const GapCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,8 +138,8 @@ TEST(ScanLog, ReportsLinesAfterLongerGaps) {
 TEST(ScanLog, TellsTheTimelineOfEveryLine) {
   const std::string long_event = "EQP 10:06:00'000 MOTOR RUN " + std::string(300, 'x') + "\n";
   const std::string log = ev("10:00:00'000") + "\n" + "-- operator note --\n" + "EQP 10:01\n" +
-                          ev("25:00:00'000") + ev("10:05:00'000") +
-                          ev("10:05:40'000", "START") + long_event + "EQP 10:06:10'000";
+                          ev("25:00:00'000") + ev("10:05:00'000") + ev("10:05:40'000", "START") +
+                          long_event + "EQP 10:06:10'000";
   for (size_t buffer_size : {size_t{16}, LogReader::kDefaultBufferSize}) {
     SCOPED_TRACE(buffer_size);
     MemorySource source(log);
@@ -394,8 +386,7 @@ TEST(ScanLog, GoesOnFromTheStateItLeft) {
   // second scan takes the state the first left, and reports what one scan
   // of the whole would.
   const std::string first = ev("10:00:00'000") + ev("10:01:00'000") + "-- note --\n";
-  const std::string second =
-      ev("10:02:00'000", "START") + ev("10:03:00'000") + ev("10:03:10'000");
+  const std::string second = ev("10:02:00'000", "START") + ev("10:03:00'000") + ev("10:03:10'000");
   Record whole;
   {
     MemorySource source(first + second);

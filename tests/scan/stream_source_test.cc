@@ -247,7 +247,8 @@ TEST(ScanThroughAStream, KeepsNothingForLinesThatFitTheBuffer) {
 
 TEST(ScanThroughAStream, AFullSpoolIsAReadError) {
   const std::string log = ev("10:00:00'000") +
-                          ev("10:01:00'000", "RUN", " " + numbered_bytes(1000)) + ev("10:02:00'000");
+                          ev("10:01:00'000", "RUN", " " + numbered_bytes(1000)) +
+                          ev("10:02:00'000");
   StringStream stream(log, 100);
   StringSpool spool;
   spool.room_ = 500;
