@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
+
 namespace {
 
 using Action = CommandLine::Action;
@@ -288,8 +290,7 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
       EXPECT_EQ(line.logs[0].path, *want.log_path);
     } else {
       EXPECT_EQ(line.logs[0].day_code, want.day_code);
-      EXPECT_EQ(line.logs[0].path,
-                "./Log/Log[" + want.day_code + "]/EQP_LOG" + want.day_code + ".log");
+      EXPECT_EQ(line.logs[0].path, "./" + day_log_name(want.day_code));
     }
     EXPECT_EQ(line.threshold_seconds, want.threshold_seconds);
     EXPECT_EQ(std::signbit(line.threshold_seconds), std::signbit(want.threshold_seconds));
@@ -370,7 +371,7 @@ struct ManyDaysCase {
 };
 
 std::pair<std::string, std::string> day(const std::string& code) {
-  return {"./Log/Log[" + code + "]/EQP_LOG" + code + ".log", code};
+  return {"./" + day_log_name(code), code};
 }
 
 TEST(ParseCommandLine, NamesSeveralLogsInTheOrderGiven) {

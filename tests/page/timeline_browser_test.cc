@@ -16,6 +16,7 @@
 
 #include "dom_reader.h"
 #include "end_to_end_support.h"
+#include "fixtures.h"
 #include "log_test_helpers.h"
 #include "memory_source.h"
 #include "page/day_timeline.h"
@@ -180,7 +181,7 @@ TEST(TimelineInBrowser, DrawsAWeekOneRowADayAndJoinsASilenceAcrossMidnight) {
   const fs::path work = out / "week";
   fs::remove_all(work);
   for (const auto& [day, log] : logs)
-    write_file(work / "Log" / ("Log[" + day + "]") / ("EQP_LOG" + day + ".log"), log);
+    write_file(day_log_path(work, day), log);
   const fs::path page = out / "week.html";
   const pid_t pid = start_program(
       {GAP_REPORT_EXE, "--html", page.string(), "--from", "261221", "--to", "261227", "600"}, work,

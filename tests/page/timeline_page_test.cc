@@ -3,15 +3,13 @@
 #include "page/timeline_page.h"
 #include "outputs/number_text.h"
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
 #include "log_test_helpers.h"
 #include "page/day_timeline.h"
 #include "scan/per_unit_state.h"
@@ -43,14 +41,6 @@ std::string page_of(const DayTimeline& timeline, const PageHeading& heading = {}
   std::string page;
   write_timeline_page(heading, timeline, [&page](std::string_view text) { page += text; });
   return page;
-}
-
-/// How often `part` stands in `text`.
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
 }
 
 /// A day with two silences within it and one that ends past it.
@@ -177,29 +167,18 @@ TEST(TimelinePage, SaysWhenTheLogWasNotReadToItsEnd) {
 }
 
 TEST(TimelinePageFile, HoldsThePageOrSaysItCouldNotBeWritten) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("timeline_page_test." +
-       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(dir);
+  const ScratchFolder folder;
+  const std::filesystem::path& dir = folder.path();
   const DayTimeline timeline = sample_timeline();
   const PageHeading heading = {"log", "261221", 30};
   const std::filesystem::path page = dir / "page.html";
-  {
-    std::ofstream stale(page, std::ios::binary);
-    stale << std::string(3 << 20, 'x');  // longer than the page: must not stay behind it
-  }
+  // Longer than the page: must not stay behind it.
+  write_file(page, std::string(3 << 20, 'x'));
   ASSERT_TRUE(write_timeline_page_file(page.string(), heading, timeline));
-  {
-    std::ifstream in(page, std::ios::binary);
-    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(held, page_of(timeline, heading));
-  }
+  EXPECT_EQ(read_file(page), page_of(timeline, heading));
   // A folder, and a file in a folder that is not there.
   EXPECT_FALSE(write_timeline_page_file(dir.string(), heading, timeline));
   EXPECT_FALSE(write_timeline_page_file((dir / "none" / "page.html").string(), heading, timeline));
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 TEST(UnitLanes, TheBusiestUnitsHaveLanesOfTheirOwnAndTheRestShareOne) {

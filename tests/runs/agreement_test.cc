@@ -54,10 +54,6 @@ const std::string kNote = "-- operator note --\n";
 /// The days of a row, from 261221 on.
 const std::vector<std::string> kDays = {"261221", "261222", "261223"};
 
-fs::path day_log(const fs::path& work, const std::string& day) {
-  return work / "Log" / ("Log[" + day + "]") / ("EQP_LOG" + day + ".log");
-}
-
 /// One row: each day's log, in turn from 261221; a missing log is empty
 /// here and `missing` names it.
 struct Case {
@@ -155,7 +151,7 @@ class Days {
     fs::create_directory(work_);
     write_file(root_.path() / "stdin", "");
     for (size_t i = 0; i < c.days.size(); ++i) {
-      if (c.missing != i) write_file(day_log(work_, kDays[i]), c.days[i]);
+      if (c.missing != i) write_file(day_log_path(work_, kDays[i]), c.days[i]);
     }
   }
 
@@ -218,7 +214,7 @@ class Days {
 
  private:
   const Case& c_;
-  TempDir root_;
+  ScratchFolder root_;
   fs::path work_;
 };
 
@@ -294,7 +290,7 @@ class RunsAgree : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RunsAgree, OnTheSilences) {
   const Case& c = GetParam();
-  if (text_mode_streams())
+  if (windows_program())
     GTEST_SKIP() << "compares the lines of --gap as the native build ends them";
   const Days days(c);
 

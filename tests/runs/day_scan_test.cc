@@ -11,15 +11,12 @@
 #include "cli/command_line.h"
 #include "days/day_log.h"
 #include "days/midnight_carry.h"
+#include "fixtures.h"
 #include "memory_source.h"
 #include "scan/log_reader.h"
 #include "scan/report_buffer.h"
 
 namespace {
-
-std::string ev(const std::string& time) {
-  return "EQP " + time + " MOTOR RUN OK\n";
-}
 
 constexpr int32_t k2359 = (23 * 60 + 59) * 60 * 1000;
 
