@@ -114,7 +114,7 @@ DaysPage::DaysPage(const std::string& path, float threshold_seconds, size_t days
         kDaysStyle + "</head>\n<body>\n<h1>Silences in " + std::to_string(days) +
         " days</h1>\n<table class=\"figures\">\n<tr><th>Days</th><td id=\"days\">" +
         std::to_string(days) + "</td></tr>\n<tr><th>Threshold</th><td id=\"threshold\">" +
-        threshold + "</td></tr>\n</table>\n" + timeline_legend(true) +
+        threshold + "</td></tr>\n</table>\n" + timeline_legend(true, 1, false) +
         "<table class=\"days\">\n<tr class=\"hours\"><th></th><td class=\"plot\">" + hours_row() +
         "</td><td></td></tr>\n");
 }
