@@ -2,16 +2,19 @@
 
 #include "page/timeline_page.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "log_test_helpers.h"
+#include "page/day_drawing.h"
 #include "page/day_timeline.h"
 #include "scan/per_unit_state.h"
 
@@ -120,20 +123,26 @@ TEST(TimelinePage, ShowsTheFiguresInItsHeader) {
 
 TEST(TimelinePage, DrawsTheSilencesWithinTheDayAndListsThemAll) {
   const std::string page = page_of(sample_timeline());
-  // Two bands, the hour-long one with its length written up along it, the
-  // other too narrow for it; the one that ends past the day is listed only.
+  // Two bands on the hours 06:00 to 08:00, 12 units a minute from x = 112:
+  // the hour-long one with its length written on it, the other too narrow
+  // for it; the one that ends past the day is listed only.
   EXPECT_EQ(count_of(page, "<g class=\"band\">"), 2u);
   EXPECT_NE(page.find("<g class=\"band\"><title>+59m59.000s of silence, 06:00:01'000 to "
                       "07:00:00'000, ended by line 4: EQP 07:00:00&#39;000 &lt;b&gt;LOUD&lt;"
-                      "/b&gt; &amp; &quot;x&quot;</title><rect x=\"408.0\" y=\"12.0\" "
-                      "width=\"60.0\" height=\"160.0\"></rect><text x=\"442.5\" y=\"14.0\" "
-                      "text-anchor=\"end\" transform=\"rotate(-90 442.5 14.0)\">+59m59.000s"
-                      "</text></g>"),
+                      "/b&gt; &amp; &quot;x&quot;</title><rect x=\"112.2\" y=\"10.0\" "
+                      "width=\"719.8\" height=\"200.0\"></rect></g>"),
             std::string::npos);
   EXPECT_NE(page.find("<g class=\"band\"><title>+45.000s of silence, 07:00:00'000 to "
                       "07:00:45'000, ended by line 5: EQP 07:00:45&#39;000 &#x201C;Q&#x201D;"
-                      "&#x241B;</title><rect x=\"468.0\" y=\"12.0\" width=\"1.0\" "
-                      "height=\"160.0\"></rect></g>"),
+                      "&#x241B;</title><rect x=\"832.0\" y=\"10.0\" width=\"9.0\" "
+                      "height=\"200.0\"></rect></g>"),
+            std::string::npos);
+  EXPECT_EQ(count_of(page, "<text class=\"length\""), 1u);
+  EXPECT_NE(page.find("<text class=\"length\" x=\"472.1\" y=\"28.0\">+59m59.000s</text>"),
+            std::string::npos);
+  // The strip of the whole day shows both, and frames 06:00 to 08:00.
+  EXPECT_EQ(count_of(page, "<rect class=\"strip-band\""), 2u);
+  EXPECT_NE(page.find("<rect class=\"window\" x=\"472.0\" y=\"2.0\" width=\"120.0\""),
             std::string::npos);
   EXPECT_EQ(count_of(page, "<tr class=\"silence"), 3u);
   const size_t longest = page.find("<td class=\"length\">+17h59m15.000s</td>");
@@ -148,24 +157,96 @@ TEST(TimelinePage, DrawsTheSilencesWithinTheDayAndListsThemAll) {
   EXPECT_EQ(page.find("<b>"), std::string::npos);
 }
 
-TEST(TimelinePage, DrawsABarForEachMinuteWithLines) {
+TEST(TimelinePage, DrawsTheLinesAsBarsOfAFewMinutes) {
   DayTimeline timeline;
   for (int i = 0; i < 4; ++i)
     timeline.add_line(60000 * 90 + i, true);  // 01:30, the busiest minute
   timeline.add_line(60000 * 1439, true);
   const std::string page = page_of(timeline);
+  // The hours 01:00 to 24:00, a minute about a unit wide: bars of 5 minutes.
   EXPECT_EQ(count_of(page, "<rect class=\"minute\""), 2u);
-  EXPECT_NE(page.find("<rect class=\"minute\" x=\"138.0\" y=\"12.0\" width=\"1\" "
-                      "height=\"160.0\"><title>01:30: 4 lines</title></rect>"),
+  EXPECT_NE(page.find("<rect class=\"minute\" x=\"143.3\" y=\"10.0\" width=\"4.2\" "
+                      "height=\"200.0\"><title>01:30 to 01:35: 4 lines</title></rect>"),
             std::string::npos);
-  EXPECT_NE(page.find("<rect class=\"minute\" x=\"1487.0\" y=\"132.0\" width=\"1\" "
-                      "height=\"40.0\"><title>23:59: 1 line</title></rect>"),
+  EXPECT_NE(page.find("<rect class=\"minute\" x=\"1546.8\" y=\"160.0\" width=\"4.2\" "
+                      "height=\"50.0\"><title>23:55 to 24:00: 1 line</title></rect>"),
             std::string::npos);
+  EXPECT_NE(page.find("lines written in 5 minutes (the scale on the left: lines per 5 minutes)"),
+            std::string::npos);
+  EXPECT_NE(page.find("<title>lines per 5 minutes</title>"), std::string::npos);
   EXPECT_NE(page.find("<p id=\"no-silence\">"), std::string::npos);
   EXPECT_NE(page.find("<td id=\"longest\">-</td>"), std::string::npos);
-  // The 25 hour ticks, 00:00 to 24:00.
-  EXPECT_EQ(count_of(page, "<g class=\"hour\">"), 25u);
+  // The 24 hour ticks, 01:00 to 24:00.
+  EXPECT_EQ(count_of(page, "<g class=\"hour\">"), 24u);
+  EXPECT_NE(page.find(">01:00</text>"), std::string::npos);
   EXPECT_NE(page.find(">24:00</text>"), std::string::npos);
+  EXPECT_EQ(page.find(">00:00</text></g>"), std::string::npos);
+}
+
+TEST(DayDrawing, ShowsTheHoursThatHoldLinesRoundedOutward) {
+  const struct {
+    std::vector<uint32_t> minutes_with_lines;
+    uint32_t from_minute;
+    uint32_t to_minute;
+  } cases[] = {
+      {{}, 0, 1440},                // no line: the whole day
+      {{360, 405}, 360, 420},       // the sample's 06:00 to 06:45
+      {{359, 360}, 300, 420},       // 05:59 and 06:00 take two hours
+      {{0}, 0, 60},                 // the first minute of the day
+      {{1439}, 1380, 1440},         // its last
+      {{0, 1439}, 0, 1440},         // both
+      {{600, 601, 659}, 600, 660},  // within one hour
+  };
+  for (const auto& c : cases) {
+    std::array<uint64_t, kMinutesPerDay> minutes = {};
+    for (uint32_t minute : c.minutes_with_lines)
+      minutes[minute] = 3;
+    const TimeScale scale = active_hours(minutes, 100, 1440);
+    EXPECT_EQ(scale.from_minute, c.from_minute) << c.minutes_with_lines.size();
+    EXPECT_EQ(scale.to_minute, c.to_minute) << c.minutes_with_lines.size();
+    EXPECT_DOUBLE_EQ(scale.x(static_cast<int32_t>(c.from_minute) * 60000), 100);
+    EXPECT_DOUBLE_EQ(scale.x(static_cast<int32_t>(c.to_minute) * 60000), 1540);
+  }
+}
+
+TEST(DayDrawing, GathersMinutesIntoBarsWideEnoughToSee) {
+  const struct {
+    double units_per_minute;
+    uint32_t minutes;
+  } cases[] = {{24, 1},   {4, 1},    {3.9, 2},  {2, 2},    {1.5, 5},  {1, 5},
+               {0.5, 10}, {0.3, 15}, {0.2, 30}, {0.1, 60}, {0.01, 60}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(minutes_per_bar(c.units_per_minute), c.minutes) << c.units_per_minute;
+    if (c.minutes < 60) {
+      EXPECT_GE(c.minutes * c.units_per_minute, kMinBarWidth);
+    }
+  }
+}
+
+TEST(DayDrawing, PlacesLabelsInTheFirstRowWhereTheyOverlapNone) {
+  LabelRows rows(2);
+  EXPECT_EQ(rows.place(0, 10), 0);
+  EXPECT_EQ(rows.place(10, 20), 0);  // touching is not overlapping
+  EXPECT_EQ(rows.place(5, 15), 1);
+  EXPECT_EQ(rows.place(12, 13), -1);  // both rows taken there
+  EXPECT_EQ(rows.place(20, 30), 0);
+  EXPECT_EQ(rows.place(16, 40), 1);
+  EXPECT_EQ(rows.place(15, 41), -1);
+}
+
+TEST(DayDrawing, KeepsTheLengthsOfOverlappingSilencesApart) {
+  // With --per-unit, the units' silences overlap: their lengths go in rows.
+  DayTimeline timeline;
+  timeline.add_line(6 * 3600000, true);
+  timeline.add_line(6 * 3600000 + 1000, true);
+  timeline.add_line(7 * 3600000, true);
+  timeline.add_silence_of_line(3, 6 * 3600000, 7 * 3600000, "A", false, 0);
+  timeline.add_silence_of_line(3, 6 * 3600000 + 1000, 7 * 3600000, "B", false, 1);
+  timeline.add_silence_of_line(3, 6 * 3600000 + 2000, 7 * 3600000, "C", false, 2);
+  const std::string page = page_of(timeline);
+  EXPECT_NE(page.find("y=\"28.0\">+1h00m00.000s</text>"), std::string::npos);
+  EXPECT_NE(page.find("y=\"46.0\">+59m59.000s</text>"), std::string::npos);
+  EXPECT_NE(page.find("y=\"64.0\">+59m58.000s</text>"), std::string::npos);
 }
 
 TEST(TimelinePage, SaysHowManyMoreSilencesThereWere) {
@@ -246,6 +327,23 @@ TEST(UnitLanes, TheBusiestUnitsHaveLanesOfTheirOwnAndTheRestShareOne) {
   few.take_timed_line(UnitWord(), 3000);
   const UnitLanes two = unit_lanes_of(few, {});
   EXPECT_EQ(two.names, (std::vector<std::string>{"(none)", "PUMP"}));
+  EXPECT_EQ(two.cut, (std::vector<bool>{false, false}));
+}
+
+TEST(UnitLanes, MarksANameThatFillsTheUnitWordAsOneThatMayGoOn) {
+  PerUnitState units;
+  units.take_timed_line(unit_word("OPERATOR"), 1000);  // kept as OPERATO
+  units.take_timed_line(unit_word("SENSOR"), 2000);
+  const UnitLanes lanes = unit_lanes_of(units, {});
+  EXPECT_EQ(lanes.names, (std::vector<std::string>{"OPERATO", "SENSOR"}));
+  EXPECT_EQ(lanes.cut, (std::vector<bool>{true, false}));
+  PageHeading heading;
+  heading.lanes = &lanes;
+  const std::string page = page_of(DayTimeline(), heading);
+  EXPECT_NE(page.find(">OPERATO&#x2026;</text>"), std::string::npos);
+  EXPECT_NE(page.find("<title>OPERATO&#x2026;: a unit's name is kept to its first 7 bytes</title>"),
+            std::string::npos);
+  EXPECT_NE(page.find(">SENSOR</text>"), std::string::npos);
 }
 
 }  // namespace
