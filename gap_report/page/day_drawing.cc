@@ -314,16 +314,23 @@ void write_day_drawing(PageWriter& page, const DayTimeline& timeline,
   page << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " " << kDrawingHeight
        << "\" role=\"img\">\n";
   write_ticks(page, scale, kPlotTop, kAxisY, true);
-  // The bars over the bands, as a band is in no bar's way (a silence shorter
-  // than a bar shares its place), and the lengths over both.
-  page << "<g class=\"bands\">\n";
+  // A silence at least as long as a bar goes under the bars, which hide no
+  // more than its ends; a shorter one over them, as a bar could hide it
+  // whole. The lengths over all.
   Lengths lengths(static_cast<size_t>((kPlotHeight - 4) / kLabelRowHeight));
-  for (const Silence& silence : silences) {
-    if (silence.is_within_day())
-      write_band(page, silence, scale, {kPlotTop, kPlotHeight, false}, &lengths);
-  }
-  page << "</g>\n";
+  const double bar_width = minutes_per_bar(scale.units_per_minute()) * scale.units_per_minute();
+  const auto write_bands = [&](bool under_bars) {
+    page << "<g class=\"bands\">\n";
+    for (const Silence& silence : silences) {
+      const bool under = scale.x(silence.end_ms) - scale.x(silence.start_ms) >= bar_width;
+      if (silence.is_within_day() && under == under_bars)
+        write_band(page, silence, scale, {kPlotTop, kPlotHeight, false}, &lengths);
+    }
+    page << "</g>\n";
+  };
+  write_bands(true);
   write_bars(page, timeline, scale);
+  write_bands(false);
   page << "<g class=\"lengths\">" << lengths.text << "</g>\n<line class=\"axis\" x1=\"" << kPlotLeft
        << "\" y1=\"" << kAxisY << "\" x2=\"" << kPlotLeft + kPlotWidth << "\" y2=\"" << kAxisY
        << "\"></line>\n</svg>\n";

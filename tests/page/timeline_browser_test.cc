@@ -7,6 +7,8 @@
 //
 //   GAP_REPORT_RENDER_PAGE  the renderer (tests/render_page by default)
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -68,6 +70,156 @@ std::string figure(const DomElement& root, const std::string& id) {
     return a != e.attributes.end() && a->second == id;
   });
   return found.size() == 1 ? found[0]->text : "(" + std::to_string(found.size()) + " with id)";
+}
+
+/// An element's box as the browser laid it out, in CSS pixels.
+struct Box {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+};
+
+/// The box that measured() wrote into `e`.
+Box box_of(const DomElement& e) {
+  Box box;
+  auto found = e.attributes.find("data-box");
+  if (found == e.attributes.end() ||
+      std::sscanf(found->second.c_str(), "%lf %lf %lf %lf", &box.left, &box.top, &box.width,
+                  &box.height) != 4) {
+    ADD_FAILURE() << "<" << e.tag << "> has no box";
+  }
+  return box;
+}
+
+/// Whether two boxes share more than a sliver (half a pixel) of area.
+bool overlap(const Box& a, const Box& b) {
+  constexpr double kSliver = 0.5;
+  return a.left + kSliver < b.right() && b.left + kSliver < a.right() &&
+         a.top + kSliver < b.bottom() && b.top + kSliver < a.bottom();
+}
+
+/// The pairs of `elements` whose boxes overlap, as their texts.
+std::vector<std::string> overlapping(const std::vector<const DomElement*>& elements) {
+  std::vector<std::string> pairs;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    for (size_t j = i + 1; j < elements.size(); ++j) {
+      if (overlap(box_of(*elements[i]), box_of(*elements[j])))
+        pairs.push_back(elements[i]->text + " / " + elements[j]->text);
+    }
+  }
+  return pairs;
+}
+
+/// `page` with a script at its end that writes each element's box, as the
+/// browser laid it out, into its data-box attribute, for the DOM the
+/// renderer dumps. The page itself holds no script.
+std::string measured(std::string page) {
+  const std::string script =
+      "<script>for (const e of document.querySelectorAll('body *')) {"
+      " const r = e.getBoundingClientRect();"
+      " e.setAttribute('data-box', [r.left, r.top, r.width, r.height].join(' ')); }</script>\n";
+  const size_t end = page.rfind("</body>");
+  return end == std::string::npos ? page : page.insert(end, script);
+}
+
+/// The size of the README's pictures.
+constexpr char kScreen[] = "1400x1000";
+
+/// Renders `page` as a browser on a 1,400 x 1,000 screen shows it, into
+/// `name`.png beside it, and reads back the DOM of its measured() copy;
+/// null when the renderer failed, `*status` its exit status.
+std::unique_ptr<DomElement> render_measured(const fs::path& page, const std::string& name,
+                                            int* status) {
+  const fs::path out = page.parent_path();
+  const fs::path copy = out / (name + ".measured.html");
+  write_file(copy, measured(read_file(page)));
+  if (!render(page, out / (name + ".png"), out / (name + ".dom.html"), status, kScreen) ||
+      !render(copy, out / (name + ".measured.png"), out / (name + ".measured.dom.html"), status,
+              kScreen)) {
+    return nullptr;
+  }
+  return read_dom(read_file(out / (name + ".measured.dom.html")));
+}
+
+#define ASSERT_RENDERED(root, status, name)                                                  \
+  do {                                                                                       \
+    if (!(root)) {                                                                           \
+      if ((status) == kNoBrowser)                                                            \
+        GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";              \
+      FAIL() << "the renderer failed with status " << (status) << ":\n"                      \
+             << read_file(fs::current_path() / "timeline_browser" / (name ".dom.html.log")); \
+    }                                                                                        \
+  } while (false)
+
+/// The sample log of the README, in examples/.
+fs::path examples_folder() {
+  return fs::path(GAP_REPORT_RENDER_PAGE).parent_path().parent_path() / "examples";
+}
+
+/// Runs gap_report in examples/ with `arguments` before "261221 30", its page
+/// into `page`; its exit status.
+int run_on_the_sample(std::vector<std::string> arguments, const fs::path& page) {
+  std::vector<std::string> command = {GAP_REPORT_EXE, "--html", page.string()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  command.insert(command.end(), {"261221", "30"});
+  const fs::path log = page.string() + ".out";
+  const pid_t pid = start_program(command, examples_folder(), "/dev/null", log, log);
+  const std::optional<int> end = wait_for_exit(pid, std::chrono::seconds(60));
+  return end && WIFEXITED(*end) ? WEXITSTATUS(*end) : -1;
+}
+
+/// The rectangle of a band, with its title.
+struct DrawnBand {
+  std::string title;
+  Box box;
+};
+
+std::vector<DrawnBand> drawn_bands(const DomElement& within) {
+  std::vector<DrawnBand> bands;
+  for (const DomElement* band : within.find_all("g", "band")) {
+    const auto titles = band->children_named("title");
+    const auto rects = band->children_named("rect");
+    EXPECT_EQ(titles.size(), 1u);
+    EXPECT_EQ(rects.size(), 1u);
+    if (titles.size() == 1 && rects.size() == 1)
+      bands.push_back({titles[0]->text, box_of(*rects[0])});
+  }
+  return bands;
+}
+
+/// Each length written on a band lies within the band whose title starts
+/// with it, and no two touch; a band that is wider than the widest of them by
+/// half has its own. Bands in `within`, lengths in its g.lengths.
+void expect_lengths_where_they_fit(const DomElement& within, size_t expected_lengths) {
+  const std::vector<DrawnBand> bands = drawn_bands(within);
+  const auto lengths = within.find_all("text", "length");
+  EXPECT_EQ(lengths.size(), expected_lengths);
+  EXPECT_EQ(overlapping(lengths), std::vector<std::string>{});
+  double widest = 0;
+  std::vector<bool> labelled(bands.size());
+  for (const DomElement* length : lengths) {
+    SCOPED_TRACE(length->text);
+    const Box box = box_of(*length);
+    widest = std::max(widest, box.width);
+    EXPECT_GE(box.height, 10.0);  // a 12 px font at the least
+    bool within_its_band = false;
+    for (size_t i = 0; i < bands.size(); ++i) {
+      const Box& band = bands[i].box;
+      if (bands[i].title.rfind(length->text + " of silence", 0) == 0 && box.left >= band.left &&
+          box.right() <= band.right() && box.top >= band.top && box.bottom() <= band.bottom()) {
+        within_its_band = labelled[i] = true;
+      }
+    }
+    EXPECT_TRUE(within_its_band);
+  }
+  for (size_t i = 0; i < bands.size(); ++i) {
+    if (bands[i].box.width > 1.5 * widest) {
+      EXPECT_TRUE(labelled[i]) << bands[i].title;
+    }
+  }
 }
 
 TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
@@ -146,12 +298,12 @@ TEST(TimelineInBrowser, ShowsEachSilenceAsABandAndARow) {
     EXPECT_EQ(cell_texts(*rows[i + 1]), row_of(i + 2, e));
   }
   // The hours-long band has its length written on it.
-  const auto labels = bands[0]->children_named("text");
+  const auto labels = root->find_all("text", "length");
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0]->text, "+2h59m10.000s");
   // The log's text stayed text: no element came out of it.
   EXPECT_TRUE(root->find_all("b").empty());
-  EXPECT_EQ(root->find_all("svg").size(), 1u);
+  EXPECT_EQ(root->find_all("svg").size(), 2u);  // the strip of the day and its active hours
 }
 
 /// A line every five minutes from `from` to `to` (seconds of the day), `to` included.
@@ -234,6 +386,12 @@ TEST(TimelineInBrowser, DrawsAWeekOneRowADayAndJoinsASilenceAcrossMidnight) {
                 ev("00:30:00'000").substr(0, ev("00:30:00'000").size() - 1) +
                 " (from the day before)");
 
+  // The days read and the one missing, shown above the rows though written
+  // after them; the first and last stamps with their days.
+  EXPECT_EQ(figure(*root, "days"), "7: 6 read, 1 missing");
+  EXPECT_EQ(figure(*root, "first"), "06:00:00'000 on 261221");
+  EXPECT_EQ(figure(*root, "last"), "10:10:00'000 on 261227");
+
   // The hours labelled every second hour, above the rows and below them.
   EXPECT_EQ(root->find_all("text", "hour-label").size(), 26u);
   // The week's silences, longest first, each with its day.
@@ -243,6 +401,92 @@ TEST(TimelineInBrowser, DrawsAWeekOneRowADayAndJoinsASilenceAcrossMidnight) {
   EXPECT_EQ(cell_texts(*listed[1]),
             (std::vector<std::string>{"2", "261223", "23:40:00'000", "00:30:00'000", "+50m00.000s",
                                       "1", "EQP 00:30:00'000 MOTOR RUN OK"}));
+}
+
+TEST(TimelineInBrowser, DrawsTheSampleDaysActiveHoursLargeUnderAStripOfTheWholeDay) {
+  const fs::path out = fs::current_path() / "timeline_browser";
+  fs::create_directories(out);
+  const fs::path page = out / "day.html";
+  ASSERT_EQ(run_on_the_sample({}, page), 0);
+  int status = 0;
+  const auto root = render_measured(page, "day", &status);
+  ASSERT_RENDERED(root, status, "day");
+
+  // The strip of the whole day above the hours 06:00 to 07:00, which fill
+  // the page's width, each 5 minutes a clock time, none over another.
+  const auto strips = root->find_all("svg", "overview");
+  const auto timelines = root->find_all("svg", "timeline");
+  ASSERT_EQ(strips.size(), 1u);
+  ASSERT_EQ(timelines.size(), 1u);
+  const Box strip = box_of(*strips[0]);
+  const Box timeline = box_of(*timelines[0]);
+  EXPECT_LE(strip.bottom(), timeline.top);
+  EXPECT_LE(strip.height, timeline.height / 3);
+  EXPECT_GE(timeline.width, 1300.0);
+  const auto hours = timelines[0]->find_all("g", "hour");
+  ASSERT_EQ(hours.size(), 13u);
+  EXPECT_EQ(hours.front()->text, "06:00");
+  EXPECT_EQ(hours[1]->text, "06:05");
+  EXPECT_EQ(hours.back()->text, "07:00");
+  std::vector<const DomElement*> clock_times;
+  for (const DomElement* hour : hours)
+    clock_times.push_back(hour->children_named("text").at(0));
+  EXPECT_EQ(overlapping(clock_times), std::vector<std::string>{});
+  // In the strip, a frame round those hours: a twenty-fourth of its width.
+  const auto frames = strips[0]->find_all("rect", "window");
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_NEAR(box_of(*frames[0]).width / box_of(*strips[0]->find_all("rect", "strip")[0]).width,
+              1.0 / 24, 0.01);
+
+  // A bar for each of the five minutes with lines, each some pixels wide.
+  const auto bars = timelines[0]->find_all("rect", "minute");
+  ASSERT_EQ(bars.size(), 5u);
+  for (const DomElement* bar : bars)
+    EXPECT_GE(box_of(*bar).width, 10.0) << bar->text;
+  // The four silences, the two of minutes with their lengths on them, the
+  // two of seconds too narrow for theirs.
+  ASSERT_EQ(drawn_bands(*timelines[0]).size(), 4u);
+  expect_lengths_where_they_fit(*timelines[0], 2);
+}
+
+TEST(TimelineInBrowser, GivesEachUnitALaneWithRoomForItsNameAndItsSilences) {
+  const fs::path out = fs::current_path() / "timeline_browser";
+  fs::create_directories(out);
+  const fs::path page = out / "units.html";
+  ASSERT_EQ(run_on_the_sample({"--per-unit"}, page), 0);
+  int status = 0;
+  const auto root = render_measured(page, "units", &status);
+  ASSERT_RENDERED(root, status, "units");
+
+  // The units' silences overlap on the day's activity: their lengths do not.
+  const auto timelines = root->find_all("svg", "timeline");
+  ASSERT_EQ(timelines.size(), 1u);
+  ASSERT_EQ(drawn_bands(*timelines[0]).size(), 7u);
+  expect_lengths_where_they_fit(*timelines[0], 4);
+
+  const auto svgs = root->find_all("svg", "lanes");
+  ASSERT_EQ(svgs.size(), 1u);
+  const auto lanes = svgs[0]->find_all("g", "lane");
+  ASSERT_EQ(lanes.size(), 6u);
+  std::vector<const DomElement*> names;
+  std::vector<double> lines;
+  for (const DomElement* lane : lanes) {
+    names.push_back(lane->find_all("text").at(0));
+    const Box line = box_of(*lane->children_named("line").at(0));
+    lines.push_back(line.top);
+    // The name ends before the lane begins.
+    EXPECT_LE(box_of(*names.back()).right(), line.left) << names.back()->text;
+    EXPECT_GE(box_of(*names.back()).height, 12.0) << names.back()->text;
+  }
+  for (size_t i = 1; i < lines.size(); ++i)
+    EXPECT_GE(lines[i] - lines[i - 1], 14.0) << names[i]->text;
+  EXPECT_EQ(overlapping(names), std::vector<std::string>{});
+  // OPERATOR is kept as OPERATO, and shown as cut.
+  EXPECT_EQ(names.back()->text, "OPERATO\u2026");
+  EXPECT_EQ(names[0]->text, "MOTOR");
+  // Each lane's silences, the ongoing ones too, with their lengths where they fit.
+  expect_lengths_where_they_fit(*svgs[0], 8);
+  EXPECT_EQ(svgs[0]->find_all("g", "ongoing").size(), 4u);
 }
 
 }  // namespace
