@@ -49,15 +49,6 @@ double label_width(const std::string& text, double char_width) {
   return char_width * static_cast<double>(text.size()) + 8;
 }
 
-/// The lines of each bar of `bar_minutes` from `scale`'s start, as many as fit in it.
-std::vector<uint64_t> bar_lines(const std::array<uint64_t, kMinutesPerDay>& minutes,
-                                const TimeScale& scale, uint32_t bar_minutes) {
-  std::vector<uint64_t> bars((scale.to_minute - scale.from_minute + bar_minutes - 1) / bar_minutes);
-  for (uint32_t minute = scale.from_minute; minute < scale.to_minute; ++minute)
-    bars[(minute - scale.from_minute) / bar_minutes] += minutes[minute];
-  return bars;
-}
-
 /// The clock times under the axis: every `step` minutes, the fewest of the
 /// steps that keep them apart.
 uint32_t tick_minutes(const TimeScale& scale) {
@@ -283,6 +274,14 @@ TimeScale active_hours(const std::array<uint64_t, kMinutesPerDay>& minutes, doub
   const uint32_t from = static_cast<uint32_t>(first - minutes.begin()) / 60 * 60;
   const uint32_t to = (static_cast<uint32_t>(minutes.rend() - last) + 59) / 60 * 60;
   return {from, to, left, width};
+}
+
+std::vector<uint64_t> bar_lines(const std::array<uint64_t, kMinutesPerDay>& minutes,
+                                const TimeScale& scale, uint32_t bar_minutes) {
+  std::vector<uint64_t> bars((scale.to_minute - scale.from_minute + bar_minutes - 1) / bar_minutes);
+  for (uint32_t minute = scale.from_minute; minute < scale.to_minute; ++minute)
+    bars[(minute - scale.from_minute) / bar_minutes] += minutes[minute];
+  return bars;
 }
 
 uint32_t minutes_per_bar(double units_per_minute) {

@@ -46,6 +46,10 @@ TimeScale active_hours(const std::array<uint64_t, kMinutesPerDay>& minutes, doub
 uint32_t minutes_per_bar(double units_per_minute);
 inline constexpr double kMinBarWidth = 4;
 
+/// The lines of `minutes` in each bar of `bar_minutes` of `scale`, from its start.
+std::vector<uint64_t> bar_lines(const std::array<uint64_t, kMinutesPerDay>& minutes,
+                                const TimeScale& scale, uint32_t bar_minutes);
+
 /// Places labels in rows so that no two of a row overlap.
 class LabelRows {
  public:

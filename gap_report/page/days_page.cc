@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "outputs/gap_format.h"
+#include "page/day_drawing.h"
 #include "page/timeline_page.h"
 #include "scan/milliseconds.h"
 
@@ -21,6 +22,9 @@ constexpr double kAxisY = kPlotTop + kPlotHeight;
 constexpr double kRowHeight = kAxisY + 4;
 constexpr double kScaleHeight = 36;  ///< the hours' row above and below the days
 constexpr int kMinutesPerHour = 60;
+/// The minutes of a bar: a row is about 0.6 px a minute on a screen 1,400
+/// px wide, where a bar of 10 minutes is 6 px wide.
+constexpr uint32_t kBarMinutes = 10;
 
 constexpr char kDaysStyle[] = R"(<style>
 table.days { border-collapse: collapse; width: 100%; }
@@ -117,7 +121,7 @@ DaysPage::DaysPage(const std::string& path, float threshold_seconds, size_t days
   write(std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n") +
         "<title>Silences in " + std::to_string(days) + " days</title>\n" + page_style() +
         kDaysStyle + "</head>\n<body class=\"days\">\n<h1>Silences in " + std::to_string(days) +
-        " days</h1>\n" + timeline_legend(true, 1, false) +
+        " days</h1>\n" + timeline_legend(true, kBarMinutes, false) +
         "<table class=\"days\">\n<tr class=\"hours\"><th></th><td class=\"plot\">" + hours_row() +
         "</td><td></td></tr>\n");
 }
@@ -154,20 +158,22 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
     pending_svg_ += band(across->start_ms, kMsPerDay, true, title);
   }
   start_row(log);
-  const auto minutes = timeline.lines_per_minute();
-  const uint64_t busiest = *std::max_element(minutes.begin(), minutes.end());
-  pending_svg_ += "<g class=\"scale\"><title>lines per minute</title><line x1=\"" +
-                  coordinate(kPlotLeft) + "\" y1=\"" + coordinate(kPlotTop) + "\" x2=\"" +
-                  coordinate(kPlotLeft) + "\" y2=\"" + coordinate(kAxisY) + "\"></line><text x=\"" +
-                  coordinate(kPlotLeft - 6) + "\" y=\"" + coordinate(kPlotTop + 16) + "\">" +
-                  grouped(busiest) + "</text><text x=\"" + coordinate(kPlotLeft - 6) + "\" y=\"" +
-                  coordinate(kAxisY) + "\">0</text></g>";
-  for (size_t minute = 0; minute < minutes.size(); ++minute) {
-    if (minutes[minute] == 0) continue;
-    const double height =
-        std::max(1.0, kPlotHeight * static_cast<double>(minutes[minute]) / busiest);
-    pending_svg_ += "<rect class=\"minute\" x=\"" + coordinate(kPlotLeft + minute) + "\" y=\"" +
-                    coordinate(kAxisY - height) + "\" width=\"1\" height=\"" + coordinate(height) +
+  const TimeScale day{0, kMinutesPerDay, kPlotLeft, kPlotWidth};
+  const std::vector<uint64_t> bars = bar_lines(timeline.lines_per_minute(), day, kBarMinutes);
+  const uint64_t busiest = *std::max_element(bars.begin(), bars.end());
+  pending_svg_ += "<g class=\"scale\"><title>lines per " + std::to_string(kBarMinutes) +
+                  " minutes</title><line x1=\"" + coordinate(kPlotLeft) + "\" y1=\"" +
+                  coordinate(kPlotTop) + "\" x2=\"" + coordinate(kPlotLeft) + "\" y2=\"" +
+                  coordinate(kAxisY) + "\"></line><text x=\"" + coordinate(kPlotLeft - 6) +
+                  "\" y=\"" + coordinate(kPlotTop + 16) + "\">" + grouped(busiest) +
+                  "</text><text x=\"" + coordinate(kPlotLeft - 6) + "\" y=\"" + coordinate(kAxisY) +
+                  "\">0</text></g>";
+  for (size_t bar = 0; bar < bars.size(); ++bar) {
+    if (bars[bar] == 0) continue;
+    const double height = std::max(1.0, kPlotHeight * static_cast<double>(bars[bar]) / busiest);
+    pending_svg_ += "<rect class=\"minute\" x=\"" + coordinate(kPlotLeft + bar * kBarMinutes) +
+                    "\" y=\"" + coordinate(kAxisY - height) + "\" width=\"" +
+                    coordinate(kBarMinutes - 1) + "\" height=\"" + coordinate(height) +
                     "\"></rect>";
   }
   add_silences(log, timeline, across);

@@ -128,20 +128,18 @@ std::string measured(std::string page) {
 /// The size of the README's pictures.
 constexpr char kScreen[] = "1400x1000";
 
-/// Renders `page` as a browser on a 1,400 x 1,000 screen shows it, into
-/// `name`.png beside it, and reads back the DOM of its measured() copy;
-/// null when the renderer failed, `*status` its exit status.
+/// Renders `page` as a browser on a screen of `size` shows it, into
+/// `name`.png beside it, and reads back the DOM of its measured() copy,
+/// which looks the same; null when the renderer failed, `*status` its exit
+/// status.
 std::unique_ptr<DomElement> render_measured(const fs::path& page, const std::string& name,
-                                            int* status) {
+                                            int* status, const std::string& size = kScreen) {
   const fs::path out = page.parent_path();
   const fs::path copy = out / (name + ".measured.html");
   write_file(copy, measured(read_file(page)));
-  if (!render(page, out / (name + ".png"), out / (name + ".dom.html"), status, kScreen) ||
-      !render(copy, out / (name + ".measured.png"), out / (name + ".measured.dom.html"), status,
-              kScreen)) {
+  if (!render(copy, out / (name + ".png"), out / (name + ".dom.html"), status, size))
     return nullptr;
-  }
-  return read_dom(read_file(out / (name + ".measured.dom.html")));
+  return read_dom(read_file(out / (name + ".dom.html")));
 }
 
 #define ASSERT_RENDERED(root, status, name)                                                  \
@@ -345,13 +343,8 @@ TEST(TimelineInBrowser, DrawsAWeekOneRowADayAndJoinsASilenceAcrossMidnight) {
 
   int status = 0;
   // The width of a small laptop's screen: the hours must stay readable.
-  if (!render(page, out / "week.png", out / "week.dom.html", &status, "1024x900")) {
-    if (status == kNoBrowser)
-      GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
-    FAIL() << "the renderer failed with status " << status << ":\n"
-           << read_file(out / "week.dom.html.log");
-  }
-  const auto root = read_dom(read_file(out / "week.dom.html"));
+  const auto root = render_measured(page, "week", &status, "1024x900");
+  ASSERT_RENDERED(root, status, "week");
   EXPECT_EQ(root->find_all("p", "legend").size(), 1u);
 
   // A row a day, in order, each with its date, a scale and its summary but
@@ -389,6 +382,18 @@ TEST(TimelineInBrowser, DrawsAWeekOneRowADayAndJoinsASilenceAcrossMidnight) {
   // The days read and the one missing, shown above the rows though written
   // after them; the first and last stamps with their days.
   EXPECT_EQ(figure(*root, "days"), "7: 6 read, 1 missing");
+  const auto days = root->find_if([](const DomElement& e) {
+    auto id = e.attributes.find("id");
+    return id != e.attributes.end() && id->second == "days";
+  });
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_LE(box_of(*days[0]).bottom(), box_of(*rows[0]).top);
+  EXPECT_GE(box_of(*days[0]).top, box_of(*root->find_all("h1").at(0)).bottom());
+  // Bars of 10 minutes, some pixels wide even on this screen.
+  const auto bars = rows[1]->find_all("rect", "minute");
+  ASSERT_EQ(bars.size(), 143u);  // none from 23:50, after the last line at 23:40
+  for (const DomElement* bar : bars)
+    EXPECT_GE(box_of(*bar).width, 3.0);
   EXPECT_EQ(figure(*root, "first"), "06:00:00'000 on 261221");
   EXPECT_EQ(figure(*root, "last"), "10:10:00'000 on 261227");
 
