@@ -49,17 +49,13 @@ double label_width(const std::string& text, double char_width) {
   return char_width * static_cast<double>(text.size()) + 8;
 }
 
-/// The clock times under the axis: every `step` minutes, the fewest of the
+/// The minutes between the clock times under the axis: the fewest of the
 /// steps that keep them apart.
 uint32_t tick_minutes(const TimeScale& scale) {
   for (uint32_t step : {5u, 10u, 15u, 20u, 30u, 60u, 120u, 180u, 360u}) {
     if (step * scale.units_per_minute() >= kMinTickSpacing) return step;
   }
   return 720;
-}
-
-std::string per_bar(uint32_t bar_minutes) {
-  return bar_minutes == 1 ? "minute" : std::to_string(bar_minutes) + " minutes";
 }
 
 /// The scale of the bars on the vertical axis: none, half and the busiest bar's lines.
@@ -76,7 +72,7 @@ void write_scale(PageWriter& page, uint64_t busiest, uint32_t bar_minutes) {
          << "\" y2=\"" << y << "\"></line><text x=\"" << kPlotLeft - 6 << "\" y=\"" << y + 5
          << "\">" << grouped(marks[i]) << "</text>";
   }
-  page << "<title>lines per " << per_bar(bar_minutes) << "</title></g>\n";
+  page << "<title>lines per " << bar_stretch(bar_minutes) << "</title></g>\n";
 }
 
 void write_bars(PageWriter& page, const DayTimeline& timeline, const TimeScale& scale) {
@@ -158,7 +154,7 @@ void write_band(PageWriter& page, const Silence& silence, const TimeScale& scale
   page << "</g>\n";
 }
 
-/// The clock times every `step` minutes of `scale`, with their lines from
+/// The clock times of `scale`, tick_minutes() apart, with their lines from
 /// `top` down to `bottom`; their labels below `bottom` where `labelled`.
 void write_ticks(PageWriter& page, const TimeScale& scale, double top, double bottom,
                  bool labelled) {
@@ -282,6 +278,10 @@ std::vector<uint64_t> bar_lines(const std::array<uint64_t, kMinutesPerDay>& minu
   for (uint32_t minute = scale.from_minute; minute < scale.to_minute; ++minute)
     bars[(minute - scale.from_minute) / bar_minutes] += minutes[minute];
   return bars;
+}
+
+std::string bar_stretch(uint32_t bar_minutes) {
+  return bar_minutes == 1 ? "minute" : std::to_string(bar_minutes) + " minutes";
 }
 
 uint32_t minutes_per_bar(double units_per_minute) {

@@ -30,7 +30,7 @@ struct TimeScale {
   double units_per_minute() const { return width / (to_minute - from_minute); }
   /// Where the time of the day `stamp_ms` stands.
   double x(int32_t stamp_ms) const {
-    return left + (stamp_ms / 60000.0 - from_minute) * units_per_minute();
+    return left + (static_cast<double>(stamp_ms) / kMsPerMinute - from_minute) * units_per_minute();
   }
 };
 
@@ -45,6 +45,8 @@ TimeScale active_hours(const std::array<uint64_t, kMinutesPerDay>& minutes, doub
 /// kMinBarWidth wide.
 uint32_t minutes_per_bar(double units_per_minute);
 inline constexpr double kMinBarWidth = 4;
+/// What a bar of `bar_minutes` spans, after "lines per": "minute", "5 minutes".
+std::string bar_stretch(uint32_t bar_minutes);
 
 /// The lines of `minutes` in each bar of `bar_minutes` of `scale`, from its start.
 std::vector<uint64_t> bar_lines(const std::array<uint64_t, kMinutesPerDay>& minutes,

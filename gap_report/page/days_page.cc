@@ -161,8 +161,8 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
   const TimeScale day{0, kMinutesPerDay, kPlotLeft, kPlotWidth};
   const std::vector<uint64_t> bars = bar_lines(timeline.lines_per_minute(), day, kBarMinutes);
   const uint64_t busiest = *std::max_element(bars.begin(), bars.end());
-  pending_svg_ += "<g class=\"scale\"><title>lines per " + std::to_string(kBarMinutes) +
-                  " minutes</title><line x1=\"" + coordinate(kPlotLeft) + "\" y1=\"" +
+  pending_svg_ += "<g class=\"scale\"><title>lines per " + bar_stretch(kBarMinutes) +
+                  "</title><line x1=\"" + coordinate(kPlotLeft) + "\" y1=\"" +
                   coordinate(kPlotTop) + "\" x2=\"" + coordinate(kPlotLeft) + "\" y2=\"" +
                   coordinate(kAxisY) + "\"></line><text x=\"" + coordinate(kPlotLeft - 6) +
                   "\" y=\"" + coordinate(kPlotTop + 16) + "\">" + grouped(busiest) +

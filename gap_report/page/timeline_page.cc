@@ -169,13 +169,11 @@ const char* page_style() {
 }
 
 std::string timeline_legend(bool across_midnight, uint32_t minutes_per_bar, bool with_strip) {
-  const std::string minutes =
-      minutes_per_bar == 1 ? "minute" : std::to_string(minutes_per_bar) + " minutes";
   std::string legend =
       "<p class=\"legend\" id=\"legend\"><span class=\"key minute\"></span>lines "
       "written in " +
-      (minutes_per_bar == 1 ? "a minute" : minutes) + " (the scale on the left: lines per " +
-      minutes +
+      (minutes_per_bar == 1 ? "a minute" : bar_stretch(minutes_per_bar)) +
+      " (the scale on the left: lines per " + bar_stretch(minutes_per_bar) +
       ")<span class=\"key band\"></span>a silence above the threshold, from the "
       "line before it to the line that ended it";
   if (across_midnight)
