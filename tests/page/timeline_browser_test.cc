@@ -4,12 +4,8 @@
 // browser, headless Chromium, and checks the page as the browser built it: a band with its
 // title and a table row for each silence, and no markup out of the log's
 // text. The screenshot and the DOM stay in the build folder to look at.
-//
-//   GAP_REPORT_RENDER_PAGE  the renderer (tests/render_page by default)
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +18,7 @@
 #include "memory_source.h"
 #include "outputs/report_buffer.h"
 #include "page/day_timeline.h"
+#include "page/rendered_page.h"
 #include "page/timeline_observer.h"
 #include "page/timeline_page.h"
 #include "program_runner.h"
@@ -31,9 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// What the renderer's exit status says when the browser is not installed.
-constexpr int kNoBrowser = 77;
-
 struct ExpectedSilence {
   std::string start;
   std::string end;
@@ -42,20 +36,6 @@ struct ExpectedSilence {
   /// The line as the browser shows it, in UTF-8.
   std::string line;
 };
-
-/// Renders `page` into `png` and `dom`; `*status` is the renderer's exit status.
-bool render(const fs::path& page, const fs::path& png, const fs::path& dom, int* status,
-            const std::string& size = "") {
-  const char* configured = std::getenv("GAP_REPORT_RENDER_PAGE");
-  const std::string renderer = configured != nullptr ? configured : GAP_REPORT_RENDER_PAGE;
-  const fs::path log = dom.string() + ".log";
-  std::vector<std::string> command = {renderer, page.string(), png.string(), dom.string()};
-  if (!size.empty()) command.push_back(size);
-  const pid_t pid = start_program(command, fs::current_path(), "/dev/null", log, log);
-  const std::optional<int> end = wait_for_exit(pid, std::chrono::seconds(120));
-  *status = end && WIFEXITED(*end) ? WEXITSTATUS(*end) : -1;
-  return *status == 0;
-}
 
 std::vector<std::string> cell_texts(const DomElement& row) {
   std::vector<std::string> texts;
@@ -71,86 +51,6 @@ std::string figure(const DomElement& root, const std::string& id) {
   });
   return found.size() == 1 ? found[0]->text : "(" + std::to_string(found.size()) + " with id)";
 }
-
-/// An element's box as the browser laid it out, in CSS pixels.
-struct Box {
-  double left = 0;
-  double top = 0;
-  double width = 0;
-  double height = 0;
-  double right() const { return left + width; }
-  double bottom() const { return top + height; }
-};
-
-/// The box that measured() wrote into `e`.
-Box box_of(const DomElement& e) {
-  Box box;
-  auto found = e.attributes.find("data-box");
-  if (found == e.attributes.end() ||
-      std::sscanf(found->second.c_str(), "%lf %lf %lf %lf", &box.left, &box.top, &box.width,
-                  &box.height) != 4) {
-    ADD_FAILURE() << "<" << e.tag << "> has no box";
-  }
-  return box;
-}
-
-/// Whether two boxes share more than a sliver (half a pixel) of area.
-bool overlap(const Box& a, const Box& b) {
-  constexpr double kSliver = 0.5;
-  return a.left + kSliver < b.right() && b.left + kSliver < a.right() &&
-         a.top + kSliver < b.bottom() && b.top + kSliver < a.bottom();
-}
-
-/// The pairs of `elements` whose boxes overlap, as their texts.
-std::vector<std::string> overlapping(const std::vector<const DomElement*>& elements) {
-  std::vector<std::string> pairs;
-  for (size_t i = 0; i < elements.size(); ++i) {
-    for (size_t j = i + 1; j < elements.size(); ++j) {
-      if (overlap(box_of(*elements[i]), box_of(*elements[j])))
-        pairs.push_back(elements[i]->text + " / " + elements[j]->text);
-    }
-  }
-  return pairs;
-}
-
-/// `page` with a script at its end that writes each element's box, as the
-/// browser laid it out, into its data-box attribute, for the DOM the
-/// renderer dumps. The page itself holds no script.
-std::string measured(std::string page) {
-  const std::string script =
-      "<script>for (const e of document.querySelectorAll('body *')) {"
-      " const r = e.getBoundingClientRect();"
-      " e.setAttribute('data-box', [r.left, r.top, r.width, r.height].join(' ')); }</script>\n";
-  const size_t end = page.rfind("</body>");
-  return end == std::string::npos ? page : page.insert(end, script);
-}
-
-/// The size of the README's pictures.
-constexpr char kScreen[] = "1400x1000";
-
-/// Renders `page` as a browser on a screen of `size` shows it, into
-/// `name`.png beside it, and reads back the DOM of its measured() copy,
-/// which looks the same; null when the renderer failed, `*status` its exit
-/// status.
-std::unique_ptr<DomElement> render_measured(const fs::path& page, const std::string& name,
-                                            int* status, const std::string& size = kScreen) {
-  const fs::path out = page.parent_path();
-  const fs::path copy = out / (name + ".measured.html");
-  write_file(copy, measured(read_file(page)));
-  if (!render(copy, out / (name + ".png"), out / (name + ".dom.html"), status, size))
-    return nullptr;
-  return read_dom(read_file(out / (name + ".dom.html")));
-}
-
-#define ASSERT_RENDERED(root, status, name)                                                  \
-  do {                                                                                       \
-    if (!(root)) {                                                                           \
-      if ((status) == kNoBrowser)                                                            \
-        GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";              \
-      FAIL() << "the renderer failed with status " << (status) << ":\n"                      \
-             << read_file(fs::current_path() / "timeline_browser" / (name ".dom.html.log")); \
-    }                                                                                        \
-  } while (false)
 
 /// The sample log of the README, in examples/.
 fs::path examples_folder() {
@@ -344,7 +244,7 @@ TEST(TimelineInBrowser, DrawsAWeekOneRowADayAndJoinsASilenceAcrossMidnight) {
   int status = 0;
   // The width of a small laptop's screen: the hours must stay readable.
   const auto root = render_measured(page, "week", &status, "1024x900");
-  ASSERT_RENDERED(root, status, "week");
+  ASSERT_RENDERED(root, status, out / "week.dom.html.log");
   EXPECT_EQ(root->find_all("p", "legend").size(), 1u);
 
   // A row a day, in order, each with its date, a scale and its summary but
@@ -415,7 +315,7 @@ TEST(TimelineInBrowser, DrawsTheSampleDaysActiveHoursLargeUnderAStripOfTheWholeD
   ASSERT_EQ(run_on_the_sample({}, page), 0);
   int status = 0;
   const auto root = render_measured(page, "day", &status);
-  ASSERT_RENDERED(root, status, "day");
+  ASSERT_RENDERED(root, status, out / "day.dom.html.log");
 
   // The strip of the whole day above the hours 06:00 to 07:00, which fill
   // the page's width, each 5 minutes a clock time, none over another.
@@ -461,7 +361,7 @@ TEST(TimelineInBrowser, GivesEachUnitALaneWithRoomForItsNameAndItsSilences) {
   ASSERT_EQ(run_on_the_sample({"--per-unit"}, page), 0);
   int status = 0;
   const auto root = render_measured(page, "units", &status);
-  ASSERT_RENDERED(root, status, "units");
+  ASSERT_RENDERED(root, status, out / "units.dom.html.log");
 
   // The units' silences overlap on the day's activity: their lengths do not.
   const auto timelines = root->find_all("svg", "timeline");
