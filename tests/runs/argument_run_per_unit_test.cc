@@ -114,7 +114,7 @@ std::vector<ArgCase> per_unit_rows() {
        {"<td id=\"silence-count\">2</td>",
         "<td class=\"length\">+40.000s</td><td class=\"number\">6</td>", "id=\"unit-lanes\"",
         ">MOTOR</text>", ">SENSOR</text>",
-        ">VALVE</text><line x1=\"48.0\" y1=\"54.0\" x2=\"1488.0\" y2=\"54.0\"></line>\n"
+        ">VALVE</text></g><line x1=\"112.0\" y1=\"82.0\" x2=\"1552.0\" y2=\"82.0\"></line>\n"
         "<g class=\"band\"><title>+40.000s of silence, 08:00:10'000 to 08:00:50'000",
         "<g class=\"band ongoing\"><title>+1m20.000s of silence, 08:00:50'000 to the end of the "
         "log</title>"}},
