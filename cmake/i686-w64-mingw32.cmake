@@ -9,12 +9,16 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 # model's thread library brings in calls of Vista and later (GetTickCount64).
 # GoogleTest needs std::mutex, which only the posix model has: a build with the
 # tests takes that one, and only a build without them (the package's) ships.
+# A folder keeps the compilers it was first configured with (CMakeLists.txt
+# stops when they no longer fit the tests' setting, or the model given).
 if(NOT GAP_REPORT_MINGW_THREADS)
   if(DEFINED GAP_REPORT_TESTS AND NOT GAP_REPORT_TESTS)
     set(GAP_REPORT_MINGW_THREADS win32)
   else()
     set(GAP_REPORT_MINGW_THREADS posix)
   endif()
+  set(GAP_REPORT_MINGW_THREADS_PICKED ${GAP_REPORT_MINGW_THREADS} CACHE INTERNAL
+    "The thread model picked for the tests' setting, where none was given")
 endif()
 set(GAP_REPORT_MINGW_THREADS ${GAP_REPORT_MINGW_THREADS} CACHE STRING
   "Thread model of the MinGW-w64 compilers: win32 (the shipped .exe) or posix (the tests)")

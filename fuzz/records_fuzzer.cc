@@ -8,7 +8,8 @@
 // fields, the line's field is the line in UTF-8 (with the leading "'" where it
 // would start a formula), and nothing but the separator, CR LF and quotes
 // frames it; the JSON line is one line of printable UTF-8 whose "line" string,
-// decoded, is the line in UTF-8; both outputs are valid UTF-8.
+// decoded, is the line in UTF-8; both outputs are valid UTF-8; and the record
+// written from its log's template (record_template.h) is the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "days/day_log.h"
 #include "fuzz_check.h"
+#include "outputs/record_template.h"
 #include "outputs/record_writer.h"
 #include "outputs/silence_record.h"
 #include "outputs/windows_1252.h"
@@ -43,6 +45,19 @@ std::string written(RecordWriter* writer, ReportBuffer* buffer, std::string* out
   write_silence_fields(record, writer);
   check(writer->end_record(), "the record was not written");
   buffer->flush();
+  const std::string field_by_field = *out;
+  // The same record again, from the log's template, where it takes it.
+  SilenceRecordTemplate record_template;
+  record_template.make(record, writer);
+  check(record_template.usable(), "no template for a silence's record");
+  bool wrote = false;
+  if (record_template.write(record, line, writer, &wrote)) {
+    check(wrote, "the template's record was not written");
+    buffer->flush();
+    check(out->substr(field_by_field.size()) == field_by_field,
+          "the template's record is not the field-by-field one");
+  }
+  out->resize(field_by_field.size());
   return *out;
 }
 

@@ -1,9 +1,9 @@
 // Copyright 2026 The gap_report authors.
 //
-// What the end-to-end tables share: the messages the program says, the log
-// lines they are made of, where a run's output goes and what it ended with,
-// how the program's bytes reach its streams, and a comparison that shows
-// where two outputs part.
+// What the end-to-end tables share beside the fixtures: the messages the
+// program says, where a run's output goes and what it ended with, how the
+// program's bytes reach its streams, the kernel a row forces, and a
+// comparison that shows where two outputs part.
 //
 //   GAP_REPORT_CRLF=1      standard output and error are text mode (the Windows
 //                          build): each LF the program writes comes out as CR LF
@@ -19,11 +19,18 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
+
 // The lines said when a run cannot go on, as both modes say them.
 constexpr char kCannotOpen[] = "Can not open the file !!\n";
 constexpr char kCannotRead[] = "Can not read the file !!\n";
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 constexpr char kCannotWritePage[] = "Can not write the page !!\n";
+
+/// What the argument mode says, after the log's path, of a log it cannot open.
+inline std::string cannot_open_because(const std::string& why) {
+  return "Can not open the file !! (" + why + ")\n";
+}
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -92,8 +99,9 @@ class ScopedEnvironment {
   bool changed_ = false;
 };
 
-/// The program's standard streams are text mode (the Windows build).
-inline bool text_mode_streams() {
+/// The program is the Windows build: its standard streams are text mode, and
+/// "/?" asks for the help.
+inline bool windows_program() {
   const char* crlf = std::getenv("GAP_REPORT_CRLF");
   return crlf != nullptr && std::string(crlf) == "1";
 }
@@ -101,7 +109,7 @@ inline bool text_mode_streams() {
 /// `bytes` as they reach a stream: in text mode each LF becomes CR LF, while a
 /// CR on its own stays as it is.
 inline std::string as_written(const std::string& bytes) {
-  if (!text_mode_streams()) return bytes;
+  if (!windows_program()) return bytes;
   std::string out;
   for (char c : bytes) {
     if (c == '\n') out.push_back('\r');
@@ -148,31 +156,11 @@ inline ::testing::AssertionResult same_bytes(const char* expected_expr, const ch
          << escaped(expected, from, 160) << "\n    actual: ..." << escaped(actual, from, 160);
 }
 
-/// An event line stamped `time`, with `what` as the second word after the time.
-inline std::string ev(const std::string& time, const std::string& what = "RUN") {
-  return "EQP " + time + " MOTOR " + what + " OK\n";
-}
-
-/// A line of unit `unit` stamped `time`, with `what` as its event.
-inline std::string unit_ev(const std::string& time, const std::string& unit,
-                           const std::string& what = "RUN") {
-  return "EQP " + time + " " + unit + " " + what + " OK\n";
-}
-
-/// `size` letters that do not repeat with any power-of-two period, so a
-/// misplaced or repeated block of a long line shows.
-inline std::string filler(size_t size) {
-  std::string out(size, ' ');
-  for (size_t i = 0; i < size; ++i)
-    out[i] = static_cast<char>('a' + i % 23);
-  return out;
-}
-
-inline std::string clock_time(int seconds) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d'000", seconds / 3600 % 100, seconds / 60 % 60,
-                seconds % 60);
-  return text;
+/// `row`, run with GAP_REPORT_KERNEL set to `kernel`.
+template <typename Row>
+Row with_kernel(const char* kernel, Row row) {
+  row.kernel = kernel;
+  return row;
 }
 
 #endif  // GAP_REPORT_TESTS_END_TO_END_SUPPORT_H_

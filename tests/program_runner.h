@@ -1,8 +1,8 @@
 // Copyright 2026 The gap_report authors.
 //
-// What the tests that run the built program as a separate process share: a
-// scratch folder, whole-file reads and writes, and starting the program and
-// waiting for it with a bound on how long a hang may last.
+// What the tests that run the built program as a separate process share:
+// starting the program and waiting for it with a bound on how long a hang may
+// last. Its scratch folder and files are the fixtures'.
 
 #ifndef GAP_REPORT_TESTS_PROGRAM_RUNNER_H_
 #define GAP_REPORT_TESTS_PROGRAM_RUNNER_H_
@@ -19,53 +19,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fixtures.h"
+
 /// Throws with the text of `errno` for a failed call during a test's set-up.
 [[noreturn]] inline void throw_errno(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-/// A fresh folder under the temporary folder, removed with all it holds.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gap_report_test.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw_errno("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-/// Writes `bytes` as the whole of `path`, making the folders above it.
-inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 /// The program to run: $GAP_REPORT_PROGRAM split at its spaces (a wrapper such

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/help_text.h"  // what --help and --version, the actions of a line, write
 #include "days/day_log.h"
 
 /// The exit statuses of a run started with arguments.
@@ -88,14 +89,6 @@ bool asks_for_check(const std::vector<std::string>& args);
 /// allowed.
 bool parse_command_line(const std::vector<std::string>& args, bool slash_help, CommandLine* line,
                         std::string* error);
-
-/// The usage lines, the arguments, the options, the exit statuses and the
-/// environment.
-std::string help_text(bool slash_help);
-
-/// "gap_report " and the version, then "kernel: " and `kernel_name`, each
-/// line ended by a line feed.
-std::string version_text(std::string_view kernel_name);
 
 /// What a refused command line writes on standard error: the program's name,
 /// `error` and where to find the help, on one line.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "outputs/number_text.h"
+#include "outputs/record_template.h"
 #include "outputs/record_writer.h"
 #include "outputs/silence_record.h"
 #include "scan/per_unit_state.h"
@@ -25,20 +26,35 @@ bool DayPrefixReport::write(const DaySilence& silence) {
 
 bool SilenceRecords::write(const DaySilence& silence) {
   const ReportedSilence& reported = *silence.silence;
-  bool read = true;
   SilenceRecord record;
   record.log = silence.log;
+  if (!(silence.log->date == dated_day_)) {
+    dated_day_ = silence.log->date;
+    iso_date_ = dated_day_ ? iso_date(*dated_day_) : std::string();
+  }
+  record.iso_date = iso_date_;
   record.start_ms = silence.start_ms;
   record.end_ms = reported.end_ms;
   record.gap_ms = silence.gap_ms;
   record.line_number = reported.line_number;
   if (units_ != nullptr) record.unit = units_->units().name(units_->unit());
-  record.write_line = [&reported, &read](RecordWriter* writer) {
-    // The line without its line end: the reader keeps the LF, a CR before it
-    // is already gone.
-    const auto write_part = [writer](std::string_view part) {
-      if (!part.empty() && part.back() == '\n') part.remove_suffix(1);
-      writer->log_text(part);
+  // The line without its line end: the reader keeps the LF, a CR before it
+  // is already gone.
+  const auto without_line_end = [](std::string_view part) {
+    if (!part.empty() && part.back() == '\n') part.remove_suffix(1);
+    return part;
+  };
+  if (reported.line->whole) {
+    bool written;
+    if (template_for(record).write(record, without_line_end(reported.line->text), writer_,
+                                   &written)) {
+      return written;
+    }
+  }
+  bool read = true;
+  record.write_line = [&](RecordWriter* writer) {
+    const auto write_part = [&](std::string_view part) {
+      writer->log_text(without_line_end(part));
     };
     if (reported.line->whole) {
       write_part(reported.line->text);
@@ -48,4 +64,19 @@ bool SilenceRecords::write(const DaySilence& silence) {
   };
   write_silence_fields(record, writer_);
   return writer_->end_record() && read;
+}
+
+SilenceRecordTemplate& SilenceRecords::template_for(const SilenceRecord& record) {
+  // A log of the run keeps its place and its name: one whose place is new
+  // is looked at closer.
+  if (record.unit.has_value() != template_with_unit_ ||
+      (record.log != template_log_ &&
+       (record.iso_date != template_date_ || record.log->label() != template_label_))) {
+    template_log_ = record.log;
+    template_date_ = record.iso_date;
+    template_label_ = record.log->label();
+    template_with_unit_ = record.unit.has_value();
+    template_.make(record, writer_);
+  }
+  return template_;
 }

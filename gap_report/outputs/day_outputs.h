@@ -8,9 +8,12 @@
 #define GAP_REPORT_OUTPUTS_DAY_OUTPUTS_H_
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "days/day_log.h"
 #include "days/midnight_carry.h"
+#include "outputs/record_template.h"
 #include "scan/silence_output.h"
 
 class PerUnitState;
@@ -34,6 +37,9 @@ class DaySilenceOutput {
   virtual ~DaySilenceOutput() = default;
   /// False when the output has failed: the scan stops.
   virtual bool write(const DaySilence& silence) = 0;
+  /// With --per-unit: the day's scan's units, whose last line's unit an
+  /// output may name; null for none. Told before each day's scan.
+  virtual void set_units(const PerUnitState* units) { (void)units; }
 };
 
 /// The scan's output for one day's log: it tells each silence with its day
@@ -81,13 +87,24 @@ class SilenceRecords final : public DaySilenceOutput {
  public:
   explicit SilenceRecords(RecordWriter* writer) : writer_(writer) {}
   bool write(const DaySilence& silence) override;
-  /// With --per-unit: the scan's units, whose last line's unit each record
-  /// names; null for none.
-  void set_units(const PerUnitState* units) { units_ = units; }
+  /// Each record names the unit of the line that ended its silence.
+  void set_units(const PerUnitState* units) override { units_ = units; }
 
  private:
   RecordWriter* writer_;
   const PerUnitState* units_ = nullptr;
+  /// The date of the log whose silences come now, written once for them all.
+  std::optional<CalendarDay> dated_day_;
+  std::string iso_date_;
+  /// The template of `record`'s log, made anew for another log.
+  SilenceRecordTemplate& template_for(const SilenceRecord& record);
+
+  /// The records of one log's silences, and what it was made for.
+  SilenceRecordTemplate template_;
+  const DayLog* template_log_ = nullptr;
+  std::string template_date_;
+  std::string template_label_;
+  bool template_with_unit_ = false;
 };
 
 #endif  // GAP_REPORT_OUTPUTS_DAY_OUTPUTS_H_

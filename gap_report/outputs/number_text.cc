@@ -2,6 +2,8 @@
 
 #include "outputs/number_text.h"
 
+#include <cstring>
+
 #include "scan/milliseconds.h"
 
 size_t write_gap(int64_t gap_ms, char* out) {
@@ -37,21 +39,36 @@ std::string format_gap(int64_t gap_ms) {
   return std::string(text, write_gap(gap_ms, text));
 }
 
-std::string format_stamp(int32_t stamp_ms) {
+size_t write_stamp(int32_t stamp_ms, char* out) {
   const bool negative = stamp_ms < 0;
-  const uint32_t ms =
-      negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
-  char text[kMaxDecimalDigits + 12];
-  char* end = text;
+  uint32_t ms = negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
+  char* end = out;
   if (negative) *end++ = '-';
-  end = write_decimal(ms / kMsPerHour, 2, end);
-  *end++ = ':';
-  end = write_decimal(ms / kMsPerMinute % 60, 2, end);
-  *end++ = ':';
-  end = write_decimal(ms / kMsPerSecond % 60, 2, end);
-  *end++ = '\'';
-  end = write_decimal(ms % kMsPerSecond, 3, end);
-  return std::string(text, static_cast<size_t>(end - text));
+  const uint32_t hours = ms / kMsPerHour;
+  ms -= hours * kMsPerHour;
+  if (hours < 100) {
+    std::memcpy(end, kTwoDigits + hours * 2, 2);
+    end += 2;
+  } else {
+    end = write_decimal(hours, 2, end);
+  }
+  const uint32_t minutes = ms / kMsPerMinute;
+  ms -= minutes * kMsPerMinute;
+  const uint32_t seconds = ms / kMsPerSecond;
+  ms -= seconds * kMsPerSecond;
+  end[0] = ':';
+  std::memcpy(end + 1, kTwoDigits + minutes * 2, 2);
+  end[3] = ':';
+  std::memcpy(end + 4, kTwoDigits + seconds * 2, 2);
+  end[6] = '\'';
+  end[7] = static_cast<char>('0' + ms / 100);
+  std::memcpy(end + 8, kTwoDigits + ms % 100 * 2, 2);
+  return static_cast<size_t>(end + 10 - out);
+}
+
+std::string format_stamp(int32_t stamp_ms) {
+  char text[kMaxStampText];
+  return std::string(text, write_stamp(stamp_ms, text));
 }
 
 std::string grouped(uint64_t number) {

@@ -14,20 +14,44 @@
 /// The most digits write_decimal() writes for a value of 64 bits.
 inline constexpr int kMaxDecimalDigits = 20;
 
+/// The digits of 0 to 99, two by two: "00" "01" ... "99".
+inline constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 /// Writes `value` in decimal at `out`, with leading zeros to at least
 /// `min_digits` digits (at most kMaxDecimalDigits), and returns the end.
 inline char* write_decimal(uint64_t value, int min_digits, char* out) {
-  char reversed[kMaxDecimalDigits];
-  int size = 0;
-  do {
-    reversed[size++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (size < min_digits)
-    reversed[size++] = '0';
-  while (size > 0)
-    *out++ = reversed[--size];
-  return out;
+  int digits = 1;
+  for (uint64_t rest = value; rest >= 10; rest /= 10)
+    ++digits;
+  if (digits < min_digits) digits = min_digits;
+  char* end = out + digits;
+  char* at = end;
+  // Two digits a step from the last, then the one left, then the zeros.
+  while (value >= 100) {
+    const auto pair = static_cast<size_t>(value % 100) * 2;
+    value /= 100;
+    *--at = kTwoDigits[pair + 1];
+    *--at = kTwoDigits[pair];
+  }
+  if (value >= 10) {
+    *--at = kTwoDigits[value * 2 + 1];
+    *--at = kTwoDigits[value * 2];
+  } else {
+    *--at = static_cast<char>('0' + value);
+  }
+  // The leading zeros, a few at most, one by one: a loop would become a call.
+  for (int zeros = static_cast<int>(at - out); zeros > 0; --zeros)
+    out[zeros - 1] = '0';
+  return end;
+}
+
+/// Writes `number` in decimal at `out`, with its sign, and returns the end.
+inline char* write_signed_decimal(int64_t number, char* out) {
+  if (number < 0) *out++ = '-';
+  return write_decimal(number < 0 ? 0 - static_cast<uint64_t>(number) : number, 1, out);
 }
 
 /// The length of a silence of `gap_ms` milliseconds, as "+35.201s" under a
@@ -46,6 +70,12 @@ size_t write_gap(int64_t gap_ms, char* out);
 /// A stamp as the log writes a time, "06:07:13'455"; one outside the day
 /// with its sign and every hour, "-00:00:01'000", "25:00:00'000".
 std::string format_stamp(int32_t stamp_ms);
+
+/// Room for the longest text format_stamp() gives, that of INT32_MIN.
+inline constexpr size_t kMaxStampText = 16;
+
+/// Writes the text of format_stamp() to `out` and returns its length.
+size_t write_stamp(int32_t stamp_ms, char* out);
 
 /// A count with its thousands set apart: 20,812,345.
 std::string grouped(uint64_t number);

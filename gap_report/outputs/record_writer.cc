@@ -2,15 +2,18 @@
 
 #include "outputs/record_writer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
+#include "outputs/number_text.h"
+#include "outputs/plain_bytes.h"
 #include "outputs/windows_1252.h"
 #include "scan/report_buffer.h"
 
 namespace {
 
-/// How much of a record is gathered before it is handed on in parts.
-constexpr size_t kHeldText = 64 * 1024;
+constexpr size_t kHeldText = kHeldRecordText;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCsvRowEnd = "\r\n";
@@ -52,6 +55,61 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
+using plain_bytes::json_plain_run;
+
+/// Appends `number` in decimal.
+void append_number(int64_t number, RecordText* out) {
+  char* at = out->room_for(kMaxDecimalDigits + 1);
+  out->commit_to(write_signed_decimal(number, at));
+}
+
+/// Writes UTF-8 text as the body of a JSON string.
+void append_json_escaped(std::string_view utf8, RecordText* out) {
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const size_t run = json_plain_run(utf8.substr(i));
+    out->append(utf8.data() + i, run);
+    i += run;
+    if (i == utf8.size()) break;
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    // A C1 control is two bytes in UTF-8, 0xC2 then 0x80 to 0x9F.
+    const bool c1 =
+        byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+    if (byte == '"' || byte == '\\') {
+      *out += '\\';
+      *out += static_cast<char>(byte);
+    } else if (byte == '\n') {
+      *out += "\\n";
+    } else if (byte == '\r') {
+      *out += "\\r";
+    } else if (byte == '\t') {
+      *out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F || c1) {
+      const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", code);
+      *out += escape;
+    } else {
+      *out += static_cast<char>(byte);
+    }
+  }
+}
+
+/// Appends the log's windows-1252 `bytes` as the body of a JSON string.
+void append_json_log_text(std::string_view bytes, RecordText* out) {
+  while (!bytes.empty()) {
+    const size_t run = json_plain_run(bytes);
+    out->append(bytes.data(), run);
+    bytes.remove_prefix(run);
+    if (bytes.empty()) break;
+    // A byte to escape, or one above ASCII: as UTF-8, escaped as it needs.
+    char32_t character = windows_1252_character(static_cast<unsigned char>(bytes[0]));
+    std::string utf8;
+    append_utf8(character, &utf8);
+    append_json_escaped(utf8, out);
+    bytes.remove_prefix(1);
+  }
+}
+
 /// Whether a spreadsheet would take a field that starts with `byte` for a formula.
 bool starts_formula(char byte) {
   return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t' || byte == '\r';
@@ -80,6 +138,18 @@ std::string format_decimal(int64_t units, int places) {
   return text;
 }
 
+// RecordText.
+
+void RecordText::grow(size_t more) {
+  const size_t size = this->size();
+  const size_t capacity = std::max<size_t>(2 * (size + more), 256);
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size > 0) std::memcpy(data.get(), data_.get(), size);
+  data_ = std::move(data);
+  end_ = data_.get() + size;
+  capacity_end_ = data_.get() + capacity;
+}
+
 // CsvWriter.
 
 CsvWriter::CsvWriter(ReportBuffer* out, char separator, const std::vector<std::string>& header,
@@ -87,7 +157,8 @@ CsvWriter::CsvWriter(ReportBuffer* out, char separator, const std::vector<std::s
     : out_(out), separator_(separator), header_(header), type_column_(type_column) {}
 
 bool CsvWriter::write_header() {
-  row_.assign(kByteOrderMark);
+  row_.clear();
+  row_ += kByteOrderMark;
   first_field_ = true;
   if (type_column_) text_field("type", "type");
   for (const std::string& name : header_)
@@ -101,21 +172,45 @@ void CsvWriter::begin_record(std::string_view type) {
   if (type_column_) text_field("type", type);
 }
 
+size_t CsvWriter::csv_plain_run(std::string_view text) const {
+  return plain_bytes::csv_plain_run(text, separator_);
+}
+
 void CsvWriter::start_field() {
   if (!first_field_) row_ += separator_;
   first_field_ = false;
 }
 
 void CsvWriter::put_text(std::string_view utf8) {
+  append_field_text(utf8, &row_);
+  hand_on_large_row();
+}
+
+void CsvWriter::append_field_text(std::string_view utf8, RecordText* out) const {
   const bool guarded = !utf8.empty() && starts_formula(utf8[0]);
-  const char specials[] = {separator_, '"', '\r', '\n', '\0'};
-  if (utf8.find_first_of(specials) == std::string_view::npos) {
-    if (guarded) row_ += '\'';
-    row_ += utf8;
+  const bool quoted = plain_bytes::csv_unquoted_run(utf8, separator_) != utf8.size();
+  if (quoted) *out += '"';
+  if (guarded) *out += '\'';
+  if (quoted) {
+    for (size_t quote = utf8.find('"'); quote != std::string_view::npos; quote = utf8.find('"')) {
+      out->append(utf8.data(), quote + 1);
+      *out += '"';
+      utf8.remove_prefix(quote + 1);
+    }
+  }
+  *out += utf8;
+  if (quoted) *out += '"';
+}
+
+void CsvWriter::append_log_value(std::string_view bytes, RecordText* out) {
+  if (plain_bytes::ascii_run(bytes) == bytes.size()) {
+    append_field_text(bytes, out);  // ASCII: already UTF-8
     return;
   }
-  open_quoted(utf8);
-  row_ += '"';
+  log_text_.clear();
+  append_windows_1252_as_utf8(bytes, &log_text_);
+  append_field_text(log_text_, out);
+  log_text_.clear();
 }
 
 void CsvWriter::open_quoted(std::string_view utf8) {
@@ -125,21 +220,28 @@ void CsvWriter::open_quoted(std::string_view utf8) {
 }
 
 void CsvWriter::put_quoted_part(std::string_view utf8) {
-  for (char c : utf8) {
-    if (c == '"') row_ += '"';
-    row_ += c;
+  for (size_t quote = utf8.find('"'); quote != std::string_view::npos; quote = utf8.find('"')) {
+    row_.append(utf8.data(), quote + 1);
+    row_ += '"';
+    utf8.remove_prefix(quote + 1);
   }
+  row_ += utf8;
   hand_on_large_row();
 }
 
 void CsvWriter::hand_on_large_row() {
   if (row_.size() < kHeldText) return;
-  out_->write(row_);
+  out_->write(row_.text());
   row_.clear();
 }
 
 void CsvWriter::text_field(std::string_view, std::string_view text) {
   start_field();
+  // Plain ASCII, as days and stamps are, is UTF-8 that needs no quotes.
+  if (writes_as_it_stands(text)) {
+    row_ += text;
+    return;
+  }
   put_text(argument_as_utf8(text));
 }
 
@@ -156,7 +258,14 @@ void CsvWriter::log_text(std::string_view bytes) {
     put_quoted_part(utf8);
     return;
   }
-  append_windows_1252_as_utf8(bytes, &log_text_);
+  while (!bytes.empty()) {
+    const size_t run = csv_plain_run(bytes);
+    log_text_.append(bytes.data(), run);
+    bytes.remove_prefix(run);
+    if (bytes.empty()) break;
+    append_windows_1252_as_utf8(bytes.substr(0, 1), &log_text_);
+    bytes.remove_prefix(1);
+  }
   if (log_text_.size() < kHeldText) return;
   // Too long to hold: quoted whether it needs it or not, which RFC 4180 allows.
   log_text_streams_ = true;
@@ -171,12 +280,13 @@ void CsvWriter::end_log_text() {
     put_text(log_text_);
   }
   log_text_.clear();
-  log_text_.shrink_to_fit();
+  // A line too long to hold gives its memory back.
+  if (log_text_.capacity() > kHeldText) log_text_.shrink_to_fit();
 }
 
 void CsvWriter::number_field(std::string_view, int64_t number) {
   start_field();
-  row_ += std::to_string(number);
+  append_number(number, &row_);
 }
 
 void CsvWriter::decimal_field(std::string_view, int64_t units, int places) {
@@ -195,9 +305,19 @@ void CsvWriter::bool_field(std::string_view, bool value) {
 
 bool CsvWriter::end_record() {
   row_ += kCsvRowEnd;
-  const bool written = out_->write(row_);
+  const bool written =
+      capture_ ? (capture_->assign(row_.text()), true) : write_record_text(row_.text());
+  capture_ = nullptr;
   row_.clear();
-  return written && !out_->failed();
+  return written;
+}
+
+bool CsvWriter::writes_as_it_stands(std::string_view text) const {
+  return csv_plain_run(text) == text.size() && (text.empty() || !starts_formula(text[0]));
+}
+
+bool CsvWriter::write_record_text(std::string_view text) {
+  return out_->write(text) && !out_->failed();
 }
 
 // JsonLinesWriter.
@@ -209,37 +329,19 @@ void JsonLinesWriter::put_name(std::string_view name) {
 }
 
 void JsonLinesWriter::put_escaped(std::string_view utf8) {
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    // A C1 control is two bytes in UTF-8, 0xC2 then 0x80 to 0x9F.
-    const bool c1 =
-        byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
-    if (byte == '"' || byte == '\\') {
-      line_ += '\\';
-      line_ += static_cast<char>(byte);
-    } else if (byte == '\n') {
-      line_ += "\\n";
-    } else if (byte == '\r') {
-      line_ += "\\r";
-    } else if (byte == '\t') {
-      line_ += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F || c1) {
-      const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", code);
-      line_ += escape;
-    } else {
-      line_ += static_cast<char>(byte);
-    }
-  }
-  if (line_.size() >= kHeldText) {
-    out_->write(line_);
-    line_.clear();
-  }
+  append_json_escaped(utf8, &line_);
+  hand_on_large_line();
+}
+
+void JsonLinesWriter::hand_on_large_line() {
+  if (line_.size() < kHeldText) return;
+  out_->write(line_.text());
+  line_.clear();
 }
 
 void JsonLinesWriter::begin_record(std::string_view type) {
-  line_ = "{\"type\":\"";
+  line_.clear();
+  line_ += "{\"type\":\"";
   put_escaped(type);
   line_ += '"';
 }
@@ -247,7 +349,11 @@ void JsonLinesWriter::begin_record(std::string_view type) {
 void JsonLinesWriter::text_field(std::string_view name, std::string_view text) {
   put_name(name);
   line_ += '"';
-  put_escaped(argument_as_utf8(text));
+  if (writes_as_it_stands(text)) {
+    line_ += text;  // plain ASCII, as days and stamps are
+  } else {
+    put_escaped(argument_as_utf8(text));
+  }
   line_ += '"';
 }
 
@@ -257,9 +363,12 @@ void JsonLinesWriter::begin_log_text(std::string_view name) {
 }
 
 void JsonLinesWriter::log_text(std::string_view bytes) {
-  std::string utf8;
-  append_windows_1252_as_utf8(bytes, &utf8);
-  put_escaped(utf8);
+  append_json_log_text(bytes, &line_);
+  hand_on_large_line();
+}
+
+void JsonLinesWriter::append_log_value(std::string_view bytes, RecordText* out) {
+  append_json_log_text(bytes, out);
 }
 
 void JsonLinesWriter::end_log_text() {
@@ -268,7 +377,7 @@ void JsonLinesWriter::end_log_text() {
 
 void JsonLinesWriter::number_field(std::string_view name, int64_t number) {
   put_name(name);
-  line_ += std::to_string(number);
+  append_number(number, &line_);
 }
 
 void JsonLinesWriter::decimal_field(std::string_view name, int64_t units, int places) {
@@ -288,7 +397,17 @@ void JsonLinesWriter::bool_field(std::string_view name, bool value) {
 
 bool JsonLinesWriter::end_record() {
   line_ += "}\n";
-  const bool written = out_->write(line_);
+  const bool written =
+      capture_ ? (capture_->assign(line_.text()), true) : write_record_text(line_.text());
+  capture_ = nullptr;
   line_.clear();
-  return written && !out_->failed();
+  return written;
+}
+
+bool JsonLinesWriter::writes_as_it_stands(std::string_view text) const {
+  return json_plain_run(text) == text.size();
+}
+
+bool JsonLinesWriter::write_record_text(std::string_view text) {
+  return out_->write(text) && !out_->failed();
 }

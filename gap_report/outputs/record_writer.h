@@ -9,17 +9,60 @@
 #define GAP_REPORT_OUTPUTS_RECORD_WRITER_H_
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class ReportBuffer;
 
+/// A record's text as it is made, in one buffer that lasts from record to
+/// record: a short append is a copy, with no call and no allocation.
+class RecordText {
+ public:
+  void append(const char* text, size_t size) {
+    if (size > static_cast<size_t>(capacity_end_ - end_)) grow(size);
+    std::memcpy(end_, text, size);
+    end_ += size;
+  }
+  RecordText& operator+=(std::string_view text) {
+    append(text.data(), text.size());
+    return *this;
+  }
+  RecordText& operator+=(char byte) {
+    if (end_ == capacity_end_) grow(1);
+    *end_++ = byte;
+    return *this;
+  }
+  /// Room for `size` more bytes at the end: write them from the pointer it
+  /// returns, then say where they end with commit_to().
+  char* room_for(size_t size) {
+    if (size > static_cast<size_t>(capacity_end_ - end_)) grow(size);
+    return end_;
+  }
+  void commit_to(char* end) { end_ = end; }
+  size_t size() const { return static_cast<size_t>(end_ - data_.get()); }
+  std::string_view text() const { return std::string_view(data_.get(), size()); }
+  void clear() { end_ = data_.get(); }
+
+ private:
+  /// Makes room for `more` bytes after the text.
+  void grow(size_t more);
+
+  std::unique_ptr<char[]> data_;
+  char* end_ = nullptr;
+  char* capacity_end_ = nullptr;
+};
+
 /// Takes records field by field and writes them in one format.
 class RecordWriter {
  public:
   virtual ~RecordWriter() = default;
 
+  /// Writes what comes before the first record, where the format has
+  /// something there; false when the output has failed.
+  virtual bool write_header() { return true; }
   /// Starts a record of the kind `type` ("silence", "summary", "total").
   virtual void begin_record(std::string_view type) = 0;
   /// A field of text given on the command line or made by the program
@@ -39,7 +82,20 @@ class RecordWriter {
   virtual void bool_field(std::string_view name, bool value) = 0;
   /// Ends the record and hands it to the output; false when the output has failed.
   virtual bool end_record() = 0;
+
+  /// For record templates (record_template.h): the next record's text, once
+  /// ended, goes to `text` instead of the output.
+  virtual void capture_next_record(std::string* text) = 0;
+  /// Hands on the whole text of a record, as end_record() does.
+  virtual bool write_record_text(std::string_view text) = 0;
+  /// Appends to `out` a field of the log's own bytes, shorter than a record
+  /// held whole (kHeldRecordText), as begin_log_text(), log_text() and
+  /// end_log_text() write it, less what they write before and after any text.
+  virtual void append_log_value(std::string_view bytes, RecordText* out) = 0;
 };
+
+/// How much of a record a writer gathers before it hands it on in parts.
+inline constexpr size_t kHeldRecordText = 64 * 1024;
 
 /// The names of a record's fields, in order: what a kind of record's function
 /// names when it writes into this.
@@ -57,6 +113,9 @@ class FieldNames : public RecordWriter {
   void null_field(std::string_view name) override { add(name); }
   void bool_field(std::string_view name, bool) override { add(name); }
   bool end_record() override { return true; }
+  void capture_next_record(std::string*) override {}
+  bool write_record_text(std::string_view) override { return true; }
+  void append_log_value(std::string_view, RecordText*) override {}
 
  private:
   void add(std::string_view name) { names_.emplace_back(name); }
@@ -79,8 +138,8 @@ class CsvWriter : public RecordWriter {
   CsvWriter(ReportBuffer* out, char separator, const std::vector<std::string>& header,
             bool type_column);
 
-  /// Writes the byte order mark and the header row; false when the output has failed.
-  bool write_header();
+  /// Writes the byte order mark and the header row.
+  bool write_header() override;
 
   void begin_record(std::string_view type) override;
   void text_field(std::string_view name, std::string_view text) override;
@@ -92,11 +151,20 @@ class CsvWriter : public RecordWriter {
   void null_field(std::string_view name) override;
   void bool_field(std::string_view name, bool value) override;
   bool end_record() override;
+  void capture_next_record(std::string* text) override { capture_ = text; }
+  bool write_record_text(std::string_view text) override;
+  void append_log_value(std::string_view bytes, RecordText* out) override;
 
  private:
   void start_field();
+  /// The run of bytes at the start of `text` that are ASCII and need no quotes.
+  size_t csv_plain_run(std::string_view text) const;
+  /// Whether a text field of `text` is written as it stands: no quote, no guard.
+  bool writes_as_it_stands(std::string_view text) const;
   /// Writes a field of UTF-8 text, quoted and guarded as it needs.
   void put_text(std::string_view utf8);
+  /// The same, appended to `out`.
+  void append_field_text(std::string_view utf8, RecordText* out) const;
   /// Starts a quoted field of UTF-8 text and writes it with its quotes doubled.
   void open_quoted(std::string_view utf8);
   void put_quoted_part(std::string_view utf8);
@@ -104,10 +172,11 @@ class CsvWriter : public RecordWriter {
   void hand_on_large_row();
 
   ReportBuffer* out_;
+  std::string* capture_ = nullptr;
   char separator_;
   std::vector<std::string> header_;
   bool type_column_;
-  std::string row_;
+  RecordText row_;
   bool first_field_ = true;
   /// The log text of the field being written, until it is known whether it
   /// needs quotes; a text longer than kHeldText is quoted and written on as
@@ -133,14 +202,22 @@ class JsonLinesWriter : public RecordWriter {
   void null_field(std::string_view name) override;
   void bool_field(std::string_view name, bool value) override;
   bool end_record() override;
+  void capture_next_record(std::string* text) override { capture_ = text; }
+  bool write_record_text(std::string_view text) override;
+  void append_log_value(std::string_view bytes, RecordText* out) override;
 
  private:
   void put_name(std::string_view name);
   /// Writes UTF-8 text as the body of a JSON string.
   void put_escaped(std::string_view utf8);
+  /// Hands the line so far to the output once it is large.
+  void hand_on_large_line();
+  /// Whether a text field of `text` is written as it stands, unescaped.
+  bool writes_as_it_stands(std::string_view text) const;
 
   ReportBuffer* out_;
-  std::string line_;
+  std::string* capture_ = nullptr;
+  RecordText line_;
 };
 
 /// `text` as UTF-8: as it is where it is valid UTF-8, else read as windows-1252.

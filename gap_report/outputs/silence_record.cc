@@ -9,16 +9,19 @@
 void write_silence_fields(const SilenceRecord& record, RecordWriter* writer) {
   writer->begin_record("silence");
   writer->text_field("day", record.log->label());
-  if (record.log->date) {
+  if (!record.iso_date.empty()) {
+    writer->text_field("date", record.iso_date);
+  } else if (record.log->date) {
     writer->text_field("date", iso_date(*record.log->date));
   } else {
     writer->null_field("date");
   }
-  writer->text_field("start", format_stamp(record.start_ms));
+  char stamp[kMaxStampText];
+  writer->text_field("start", std::string_view(stamp, write_stamp(record.start_ms, stamp)));
   if (record.ongoing) {
     writer->null_field("end");
   } else {
-    writer->text_field("end", format_stamp(record.end_ms));
+    writer->text_field("end", std::string_view(stamp, write_stamp(record.end_ms, stamp)));
   }
   writer->number_field("gap_ms", record.gap_ms);
   if (record.ongoing) {

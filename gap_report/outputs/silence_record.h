@@ -19,6 +19,9 @@ struct DayLog;
 /// A silence the scan reported, and the line that ended it.
 struct SilenceRecord {
   const DayLog* log = nullptr;
+  /// The log's date as iso_date() writes it, where the caller keeps it from
+  /// record to record; empty to have it made from `log`.
+  std::string_view iso_date;
   /// The stamps of the line before (in the day before, across midnight) and
   /// of the line that ended it.
   int32_t start_ms = 0;

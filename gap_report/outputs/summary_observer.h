@@ -35,28 +35,4 @@ class SummaryObserver final : public ScanObserver {
   MidnightCarry carry_;
 };
 
-/// Shows each line to two observers, one after the other.
-class BothObservers final : public ScanObserver {
- public:
-  BothObservers(ScanObserver* first, ScanObserver* second) : first_(first), second_(second) {}
-  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry& entry) override {
-    first_->line_seen(stamp_ms, held_time, entry);
-    second_->line_seen(stamp_ms, held_time, entry);
-  }
-  void silence_reported(const ReportedSilence& silence) override {
-    first_->silence_reported(silence);
-    second_->silence_reported(silence);
-  }
-
- private:
-  ScanObserver* first_;
-  ScanObserver* second_;
-};
-
-/// Writes nothing: the silences are only counted (--summary).
-class NoSilenceOutput final : public SilenceOutput {
- public:
-  bool write(const ReportedSilence&) override { return true; }
-};
-
 #endif  // GAP_REPORT_OUTPUTS_SUMMARY_OBSERVER_H_

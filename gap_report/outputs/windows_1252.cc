@@ -2,6 +2,8 @@
 
 #include "outputs/windows_1252.h"
 
+#include "outputs/plain_bytes.h"
+
 namespace {
 
 constexpr unsigned char kFirstHighByte = 0x80;
@@ -40,12 +42,13 @@ void append_utf8(char32_t character, std::string* out) {
 }
 
 void append_windows_1252_as_utf8(std::string_view bytes, std::string* out) {
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < kFirstHighByte) {
-      out->push_back(c);
-    } else {
-      append_utf8(windows_1252_character(byte), out);
-    }
+  while (!bytes.empty()) {
+    // ASCII, most of a log, is the same in UTF-8.
+    const size_t ascii = plain_bytes::ascii_run(bytes);
+    out->append(bytes.data(), ascii);
+    bytes.remove_prefix(ascii);
+    if (bytes.empty()) break;
+    append_utf8(windows_1252_character(static_cast<unsigned char>(bytes[0])), out);
+    bytes.remove_prefix(1);
   }
 }

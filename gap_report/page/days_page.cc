@@ -7,6 +7,7 @@
 
 #include "outputs/number_text.h"
 #include "outputs/summary_table.h"
+#include "page/day_drawing.h"
 #include "page/timeline_page.h"
 #include "scan/milliseconds.h"
 
@@ -22,6 +23,9 @@ constexpr double kAxisY = kPlotTop + kPlotHeight;
 constexpr double kRowHeight = kAxisY + 4;
 constexpr double kScaleHeight = 36;  ///< the hours' row above and below the days
 constexpr int kMinutesPerHour = 60;
+/// The minutes of a bar: a row is about 0.6 px a minute on a screen 1,400
+/// px wide, where a bar of 10 minutes is 6 px wide.
+constexpr uint32_t kBarMinutes = 10;
 
 constexpr char kDaysStyle[] = R"(<style>
 table.days { border-collapse: collapse; width: 100%; }
@@ -41,6 +45,10 @@ svg.row .scale text { font: 22px sans-serif; fill: #444; text-anchor: end; }
 svg.row .no-log { font: 24px sans-serif; fill: #833; }
 svg.hours text { font: 26px sans-serif; fill: #444; text-anchor: middle; }
 svg.hours line { stroke: #888; stroke-width: 1; }
+body.days { display: flex; flex-direction: column; align-items: flex-start; }
+body.days > h1 { order: -2; }
+body.days > table.head { order: -1; }
+body.days > table.silences, body.days > p.note { margin-top: 1em; }
 </style>
 )";
 
@@ -109,13 +117,12 @@ DaysPage::DaysPage(const std::string& path, float threshold_seconds, size_t days
       to_file_([this](std::string_view part) { failed_ = failed_ || !file_.write(part); }) {
   char threshold[48];
   std::snprintf(threshold, sizeof threshold, "%g s", static_cast<double>(threshold_seconds));
+  threshold_ = threshold;
   listed_.reserve(kMaxListed);
   write(std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n") +
         "<title>Silences in " + std::to_string(days) + " days</title>\n" + page_style() +
-        kDaysStyle + "</head>\n<body>\n<h1>Silences in " + std::to_string(days) +
-        " days</h1>\n<table class=\"figures\">\n<tr><th>Days</th><td id=\"days\">" +
-        std::to_string(days) + "</td></tr>\n<tr><th>Threshold</th><td id=\"threshold\">" +
-        threshold + "</td></tr>\n</table>\n" + timeline_legend(true) +
+        kDaysStyle + "</head>\n<body class=\"days\">\n<h1>Silences in " + std::to_string(days) +
+        " days</h1>\n" + timeline_legend(true, kBarMinutes, false) +
         "<table class=\"days\">\n<tr class=\"hours\"><th></th><td class=\"plot\">" + hours_row() +
         "</td><td></td></tr>\n");
 }
@@ -152,24 +159,28 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
     pending_svg_ += band(across->start_ms, kMsPerDay, true, title);
   }
   start_row(log);
-  const auto minutes = timeline.lines_per_minute();
-  const uint64_t busiest = *std::max_element(minutes.begin(), minutes.end());
-  pending_svg_ += "<g class=\"scale\"><title>lines per minute</title><line x1=\"" +
-                  coordinate(kPlotLeft) + "\" y1=\"" + coordinate(kPlotTop) + "\" x2=\"" +
-                  coordinate(kPlotLeft) + "\" y2=\"" + coordinate(kAxisY) + "\"></line><text x=\"" +
-                  coordinate(kPlotLeft - 6) + "\" y=\"" + coordinate(kPlotTop + 16) + "\">" +
-                  grouped(busiest) + "</text><text x=\"" + coordinate(kPlotLeft - 6) + "\" y=\"" +
-                  coordinate(kAxisY) + "\">0</text></g>";
-  for (size_t minute = 0; minute < minutes.size(); ++minute) {
-    if (minutes[minute] == 0) continue;
-    const double height =
-        std::max(1.0, kPlotHeight * static_cast<double>(minutes[minute]) / busiest);
-    pending_svg_ += "<rect class=\"minute\" x=\"" + coordinate(kPlotLeft + minute) + "\" y=\"" +
-                    coordinate(kAxisY - height) + "\" width=\"1\" height=\"" + coordinate(height) +
+  const TimeScale day{0, kMinutesPerDay, kPlotLeft, kPlotWidth};
+  const std::vector<uint64_t> bars = bar_lines(timeline.lines_per_minute(), day, kBarMinutes);
+  const uint64_t busiest = *std::max_element(bars.begin(), bars.end());
+  pending_svg_ += "<g class=\"scale\"><title>lines per " + bar_stretch(kBarMinutes) +
+                  "</title><line x1=\"" + coordinate(kPlotLeft) + "\" y1=\"" +
+                  coordinate(kPlotTop) + "\" x2=\"" + coordinate(kPlotLeft) + "\" y2=\"" +
+                  coordinate(kAxisY) + "\"></line><text x=\"" + coordinate(kPlotLeft - 6) +
+                  "\" y=\"" + coordinate(kPlotTop + 16) + "\">" + grouped(busiest) +
+                  "</text><text x=\"" + coordinate(kPlotLeft - 6) + "\" y=\"" + coordinate(kAxisY) +
+                  "\">0</text></g>";
+  for (size_t bar = 0; bar < bars.size(); ++bar) {
+    if (bars[bar] == 0) continue;
+    const double height = std::max(1.0, kPlotHeight * static_cast<double>(bars[bar]) / busiest);
+    pending_svg_ += "<rect class=\"minute\" x=\"" + coordinate(kPlotLeft + bar * kBarMinutes) +
+                    "\" y=\"" + coordinate(kAxisY - height) + "\" width=\"" +
+                    coordinate(kBarMinutes - 1) + "\" height=\"" + coordinate(height) +
                     "\"></rect>";
   }
   add_silences(log, timeline, across);
   pending_rest_ = summary_cell(summary);
+  ++days_read_;
+  note_stamps(log, summary.has_stamps());
 }
 
 void DaysPage::add_silences(const DayLog& log, const DayTimeline& timeline,
@@ -203,8 +214,12 @@ void DaysPage::add_unread_day(const DayLog& log, const DayTimeline* timeline, bo
                   (read_error ? "the log could not be read to its end"
                               : "no log: nothing is known of this day") +
                   "</text>";
-  if (timeline != nullptr) add_silences(log, *timeline, nullptr);
+  if (timeline != nullptr) {
+    add_silences(log, *timeline, nullptr);
+    note_stamps(log, timeline->lines_read() > timeline->lines_without_time());
+  }
   pending_rest_ = "<td class=\"summary\">-</td>";
+  ++(read_error ? days_in_part_ : days_missing_);
 }
 
 void DaysPage::list(const std::string& day, const Silence& silence, int64_t gap_ms) {
@@ -247,17 +262,41 @@ void DaysPage::write_listed() {
   write("</tbody>\n</table>\n");
 }
 
+void DaysPage::note_stamps(const DayLog& log, bool has_stamps) {
+  if (!has_stamps) return;
+  if (first_stamp_day_.empty()) first_stamp_day_ = log.label();
+  last_stamp_day_ = log.label();
+}
+
+std::string DaysPage::days_read() const {
+  std::string text =
+      grouped(days_read_ + days_in_part_ + days_missing_) + ": " + grouped(days_read_) + " read";
+  if (days_in_part_ != 0) text += ", " + grouped(days_in_part_) + " read in part";
+  if (days_missing_ != 0) text += ", " + grouped(days_missing_) + " missing";
+  return text;
+}
+
 bool DaysPage::finish(const DaySummary& total) {
   end_pending_row();
+  const auto stamp = [&total](int32_t stamp_ms, const std::string& day) {
+    return total.has_stamps() ? format_stamp(stamp_ms) + " on " + escape_log_text(day)
+                              : std::string("-");
+  };
   write("<tr class=\"hours\"><th></th><td class=\"plot\">" + hours_row() +
         "</td><td></td></tr>\n</table>\n<table class=\"figures\">\n<tr><th>All days</th><td "
         "id=\"total\">" +
         grouped(total.lines()) + " lines, " + grouped(total.silences()) + " silences, " +
         silent_percent(total) + " silent" +
         (total.silences() != 0 ? ", longest " + format_gap(total.longest_ms()) : "") +
-        "</td></tr>\n</table>\n");
+        "</td></tr>\n<tr><th>First stamp</th><td id=\"first\">" +
+        stamp(total.first_ms(), first_stamp_day_) +
+        "</td></tr>\n<tr><th>Last stamp</th><td id=\"last\">" +
+        stamp(total.last_ms(), last_stamp_day_) + "</td></tr>\n</table>\n");
   write_listed();
-  write("</body>\n</html>\n");
+  // Shown at the top, after the heading, once the days are known.
+  write("<table class=\"figures head\">\n<tr><th>Days</th><td id=\"days\">" + days_read() +
+        "</td></tr>\n<tr><th>Threshold</th><td id=\"threshold\">" + threshold_ +
+        "</td></tr>\n</table>\n</body>\n</html>\n");
   page_.flush();
   // Put in place only when whole: a page that failed leaves FILE as it was.
   return !failed_ && file_.commit();

@@ -74,6 +74,10 @@ class DaysPage {
   void end_pending_row();
   /// The table of the longest silences of all the days.
   void write_listed();
+  /// Remembers the day of the first and of the last stamp of all the days.
+  void note_stamps(const DayLog& log, bool has_stamps);
+  /// How many days there were, how many were read and how many were not.
+  std::string days_read() const;
 
   WholeFileWriter file_;
   bool failed_;
@@ -88,6 +92,13 @@ class DaysPage {
   std::vector<Listed> listed_;
   uint64_t left_out_ = 0;
   uint64_t seen_ = 0;
+  std::string threshold_;
+  uint64_t days_read_ = 0;
+  uint64_t days_in_part_ = 0;  ///< a read error ended their logs
+  uint64_t days_missing_ = 0;  ///< their logs could not be opened
+  /// The days of the first and of the last line with a time.
+  std::string first_stamp_day_;
+  std::string last_stamp_day_;
 };
 
 #endif  // GAP_REPORT_PAGE_DAYS_PAGE_H_

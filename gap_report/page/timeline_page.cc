@@ -9,32 +9,18 @@
 
 #include "outputs/number_text.h"
 #include "outputs/windows_1252.h"
+#include "page/day_drawing.h"
 #include "page/day_timeline.h"
 #include "platform/platform.h"
 #include "scan/milliseconds.h"
+#include "scan/unit_table.h"
 
 namespace {
-
-// The timeline's drawing, in the SVG's own units: one unit a minute.
-constexpr double kPlotLeft = 48;
-constexpr double kPlotWidth = kMinutesPerDay;
-constexpr double kPlotTop = 12;
-constexpr double kPlotHeight = 160;
-constexpr double kAxisY = kPlotTop + kPlotHeight;
-constexpr double kDrawingWidth = kPlotLeft + kPlotWidth + 24;
-constexpr double kDrawingHeight = kAxisY + 26;
-constexpr double kLabelHeight = 11;      ///< font size of the lengths on the bands
-constexpr double kLabelCharWidth = 6.7;  ///< a generous width of one of their characters
 
 std::string format_threshold(float threshold_seconds) {
   char text[48];
   std::snprintf(text, sizeof text, "%g s", static_cast<double>(threshold_seconds));
   return text;
-}
-
-/// Where a time of the day stands on the timeline.
-double plot_x(int32_t stamp_ms) {
-  return kPlotLeft + static_cast<double>(stamp_ms) / kMsPerMinute;
 }
 
 constexpr char kStyle[] = R"(<style>
@@ -43,24 +29,35 @@ h1 { font-size: 1.3em; margin: 0 0 0.6em; }
 table.figures th { text-align: left; font-weight: normal; color: #555; padding-right: 1.5em; }
 table.figures td { font-family: monospace; }
 p.note { color: #833; }
-svg.timeline { width: 100%; height: auto; display: block; margin: 1em 0; }
+svg.timeline, svg.overview { width: 100%; height: auto; display: block; }
+svg.overview { margin: 0.6em 0 0.2em; }
+svg.timeline { margin: 0 0 1em; }
 svg .minute { fill: #4a6fa5; }
-svg .band rect { fill: #e8a33d; fill-opacity: 0.45; stroke: #c0771a; stroke-width: 0.4; }
-svg .band text { font: 11px sans-serif; fill: #5a3300; }
-svg .hour line { stroke: #ccc; stroke-width: 0.5; }
+svg .band rect { fill: #e8a33d; fill-opacity: 0.45; stroke: #c0771a; stroke-width: 0.6; }
+svg .lengths text { pointer-events: none; font: 14px sans-serif; fill: #5a3300; text-anchor: middle; paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
+svg .hour line { stroke: #ccc; stroke-width: 0.8; }
 svg .hour text { font: 17px sans-serif; fill: #444; text-anchor: middle; }
 svg .axis { stroke: #555; stroke-width: 1; }
 svg .scale line { stroke: #555; stroke-width: 1; }
-svg .scale text { font: 14px sans-serif; fill: #444; text-anchor: end; }
+svg .scale text { font: 15px sans-serif; fill: #444; text-anchor: end; }
+svg rect.strip { fill: #f6f6f6; stroke: #bbb; stroke-width: 0.8; }
+svg rect.bar { fill: #4a6fa5; }
+svg rect.strip-band { fill: #e8a33d; fill-opacity: 0.45; }
+svg rect.window { fill: none; stroke: #222; stroke-width: 2; }
+svg line.strip-hour { stroke: #bbb; stroke-width: 0.8; }
+svg text.strip-hour { font: 13px sans-serif; fill: #555; text-anchor: middle; }
+svg text.strip-name { font: 13px sans-serif; fill: #555; text-anchor: end; }
 p.legend { font-size: 0.9em; color: #444; }
 p.legend .key { display: inline-block; width: 1.4em; height: 0.8em; vertical-align: baseline; margin: 0 0.3em 0 1em; }
 p.legend .key.minute { background: #4a6fa5; }
 p.legend .key.band { background: rgba(232, 163, 61, 0.45); border: 1px solid #c0771a; }
 p.legend .key.across { background: rgba(214, 96, 77, 0.45); border: 1px solid #a8321e; }
+p.legend .key.window { border: 2px solid #222; height: 0.6em; }
 svg .band.across rect { fill: #d6604d; stroke: #a8321e; }
 svg.lanes { width: 100%; height: auto; display: block; margin: 0 0 1em; }
-svg .lane line { stroke: #ddd; stroke-width: 0.5; }
-svg .lane text { font: 8px sans-serif; fill: #333; text-anchor: end; }
+svg .lane line { stroke: #ddd; stroke-width: 0.8; }
+svg .lane-name text { font: 15px sans-serif; fill: #333; text-anchor: end; }
+svg.lanes .lengths text { font-size: 12px; }
 p.lanes { margin: 0; color: #555; font-size: 0.9em; }
 svg .band.ongoing rect { fill: #9b59b6; stroke: #6c3483; }
 svg .day-name { font: 15px sans-serif; fill: #222; }
@@ -118,138 +115,6 @@ void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeli
   }
 }
 
-/// The scale of the bars on the vertical axis: none, half and the busiest
-/// minute's lines.
-void write_scale(PageWriter& page, uint64_t busiest) {
-  page << "<g class=\"scale\"><line x1=\"" << kPlotLeft << "\" y1=\"" << kPlotTop << "\" x2=\""
-       << kPlotLeft << "\" y2=\"" << kAxisY << "\"></line>";
-  const uint64_t marks[] = {0, busiest / 2, busiest};
-  for (size_t i = 0; i < 3; ++i) {
-    if (i > 0 && (marks[i] == 0 || marks[i] == marks[i - 1])) continue;
-    const double y = busiest == 0 ? kAxisY
-                                  : kAxisY - kPlotHeight * static_cast<double>(marks[i]) /
-                                                 static_cast<double>(busiest);
-    page << "<line x1=\"" << kPlotLeft - 4 << "\" y1=\"" << y << "\" x2=\"" << kPlotLeft
-         << "\" y2=\"" << y << "\"></line><text x=\"" << kPlotLeft - 6 << "\" y=\"" << y + 4
-         << "\">" << grouped(marks[i]) << "</text>";
-  }
-  page << "<title>lines per minute</title></g>\n";
-}
-
-void write_minutes(PageWriter& page, const DayTimeline& timeline) {
-  const auto& minutes = timeline.lines_per_minute();
-  const uint64_t busiest = *std::max_element(minutes.begin(), minutes.end());
-  write_scale(page, busiest);
-  page << "<g class=\"minutes\">\n";
-  for (size_t minute = 0; minute < minutes.size(); ++minute) {
-    if (minutes[minute] == 0) continue;
-    const double height =
-        std::max(1.0, kPlotHeight * static_cast<double>(minutes[minute]) / busiest);
-    char clock[8];
-    std::snprintf(clock, sizeof clock, "%02u:%02u", static_cast<unsigned>(minute / 60),
-                  static_cast<unsigned>(minute % 60));
-    page << "<rect class=\"minute\" x=\"" << kPlotLeft + minute << "\" y=\"" << kAxisY - height
-         << "\" width=\"1\" height=\"" << height << "\"><title>" << std::string_view(clock) << ": "
-         << grouped(minutes[minute]) << (minutes[minute] == 1 ? " line" : " lines")
-         << "</title></rect>\n";
-  }
-  page << "</g>\n";
-}
-
-void write_band(PageWriter& page, const Silence& silence) {
-  const std::string length = format_gap(silence.length_ms);
-  const double left = plot_x(silence.start_ms);
-  const double width = std::max(1.0, plot_x(silence.end_ms) - left);
-  page << "<g class=\"band\"><title>" << length << " of silence, " << format_stamp(silence.start_ms)
-       << " to " << format_stamp(silence.end_ms) << ", ended by line "
-       << grouped(silence.line_number) << ": " << shown_line(silence) << "</title>"
-       << "<rect x=\"" << left << "\" y=\"" << kPlotTop << "\" width=\"" << width << "\" height=\""
-       << kPlotHeight << "\"></rect>";
-  // The length goes across the band where it fits, else up along it.
-  const double label_width = kLabelCharWidth * static_cast<double>(length.size()) + 4;
-  if (width >= label_width) {
-    page << "<text x=\"" << left + width / 2 << "\" y=\"" << kPlotTop + kLabelHeight + 2
-         << "\" text-anchor=\"middle\">" << length << "</text>";
-  } else if (width >= kLabelHeight + 2 && label_width <= kPlotHeight) {
-    const double x = left + width / 2 + kLabelHeight / 2 - 1;
-    const double y = kPlotTop + 2;
-    page << "<text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"end\" transform=\"rotate(-90 "
-         << x << " " << y << ")\">" << length << "</text>";
-  }
-  page << "</g>\n";
-}
-
-void write_timeline(PageWriter& page, const DayTimeline& timeline,
-                    const std::vector<Silence>& silences) {
-  page << timeline_legend(false) << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " "
-       << kDrawingHeight << "\" role=\"img\">\n<g class=\"hours\">\n";
-  for (unsigned hour = 0; hour <= 24; ++hour) {
-    const double x = kPlotLeft + 60.0 * hour;
-    char clock[8];
-    std::snprintf(clock, sizeof clock, "%02u:00", hour);
-    page << "<g class=\"hour\"><line x1=\"" << x << "\" y1=\"" << kPlotTop << "\" x2=\"" << x
-         << "\" y2=\"" << kAxisY + 4 << "\"></line><text x=\"" << x << "\" y=\"" << kAxisY + 19
-         << "\">" << std::string_view(clock) << "</text></g>\n";
-  }
-  page << "</g>\n";
-  write_minutes(page, timeline);
-  // Over the bars: a silence shorter than a minute shares its minute's bar.
-  page << "<g class=\"bands\">\n";
-  for (const Silence& silence : silences) {
-    if (silence.is_within_day()) write_band(page, silence);
-  }
-  page << "</g>\n";
-  page << "<line class=\"axis\" x1=\"" << kPlotLeft << "\" y1=\"" << kAxisY << "\" x2=\""
-       << kPlotLeft + kPlotWidth << "\" y2=\"" << kAxisY << "\"></line>\n</svg>\n";
-}
-
-constexpr double kLaneHeight = 14;
-
-/// A silence as a band in its lane, from `top`.
-void write_lane_band(PageWriter& page, const Silence& silence, double top, bool ongoing) {
-  const double left = plot_x(silence.start_ms);
-  const double width = std::max(1.0, plot_x(silence.end_ms) - left);
-  page << (ongoing ? "<g class=\"band ongoing\"><title>" : "<g class=\"band\"><title>")
-       << format_gap(silence.length_ms) << " of silence, " << format_stamp(silence.start_ms);
-  if (ongoing) {
-    page << " to the end of the log";
-  } else {
-    page << " to " << format_stamp(silence.end_ms) << ", ended by line "
-         << grouped(silence.line_number) << ": " << shown_line(silence);
-  }
-  page << "</title><rect x=\"" << left << "\" y=\"" << top + 2 << "\" width=\"" << width
-       << "\" height=\"" << kLaneHeight - 4 << "\"></rect></g>\n";
-}
-
-/// The lanes of the units under the day's activity, each with its
-/// silences: those kept for the page and those to the end of the log.
-void write_lanes(PageWriter& page, const UnitLanes& lanes, const std::vector<Silence>& silences) {
-  const double height = kPlotTop + kLaneHeight * static_cast<double>(lanes.names.size()) + 4;
-  page << "<p class=\"lanes\" id=\"unit-lanes\">Each unit's silences in a lane of its own: the "
-       << grouped(UnitLanes::kMaxUnitLanes)
-       << " units with the most lines, the rest together as other; in violet, a unit silent to "
-          "the end of the log.</p>\n"
-       << "<svg class=\"lanes\" viewBox=\"0 0 " << kDrawingWidth << " " << height
-       << "\" role=\"img\">\n";
-  for (size_t lane = 0; lane < lanes.names.size(); ++lane) {
-    const double top = kPlotTop + kLaneHeight * static_cast<double>(lane);
-    page << "<g class=\"lane\"><text x=\"" << kPlotLeft - 4 << "\" y=\"" << top + kLaneHeight - 3
-         << "\">" << escape_log_text(lanes.names[lane]) << "</text><line x1=\"" << kPlotLeft
-         << "\" y1=\"" << top + kLaneHeight << "\" x2=\"" << kPlotLeft + kPlotWidth << "\" y2=\""
-         << top + kLaneHeight << "\"></line>\n";
-    for (const Silence& silence : silences) {
-      if (silence.is_within_day() && lanes.lane_of(silence.unit) == lane)
-        write_lane_band(page, silence, top, false);
-    }
-    for (const Silence& silence : lanes.to_end) {
-      if (silence.is_within_day() && lanes.lane_of(silence.unit) == lane)
-        write_lane_band(page, silence, top, true);
-    }
-    page << "</g>\n";
-  }
-  page << "</svg>\n";
-}
-
 void write_table(PageWriter& page, const std::vector<Silence>& silences) {
   if (silences.empty()) {
     page << "<p id=\"no-silence\">No silence above the threshold.</p>\n";
@@ -295,13 +160,20 @@ const char* page_style() {
   return kStyle;
 }
 
-std::string timeline_legend(bool across_midnight) {
+std::string timeline_legend(bool across_midnight, uint32_t minutes_per_bar, bool with_strip) {
   std::string legend =
-      "<p class=\"legend\" id=\"legend\"><span class=\"key minute\"></span>lines written in a "
-      "minute (the scale on the left: lines per minute)<span class=\"key band\"></span>a silence "
-      "above the threshold, from the line before it to the line that ended it";
+      "<p class=\"legend\" id=\"legend\"><span class=\"key minute\"></span>lines "
+      "written in " +
+      (minutes_per_bar == 1 ? "a minute" : bar_stretch(minutes_per_bar)) +
+      " (the scale on the left: lines per " + bar_stretch(minutes_per_bar) +
+      ")<span class=\"key band\"></span>a silence above the threshold, from the "
+      "line before it to the line that ended it";
   if (across_midnight)
     legend += "<span class=\"key across\"></span>a silence across midnight, in both days' rows";
+  if (with_strip)
+    legend +=
+        "<span class=\"key window\"></span>the hours drawn below, in the strip of the whole "
+        "day";
   return legend + "</p>\n";
 }
 
@@ -357,8 +229,7 @@ void write_timeline_page(const PageHeading& heading, const DayTimeline& timeline
   const std::vector<Silence> silences = timeline.longest_silences();
   PageWriter page(write);
   write_heading(page, heading, timeline, silences);
-  write_timeline(page, timeline, silences);
-  if (heading.lanes != nullptr) write_lanes(page, *heading.lanes, silences);
+  write_day_drawing(page, timeline, silences, heading.lanes);
   write_table(page, silences);
   page << "</body>\n</html>\n";
 }
@@ -380,9 +251,15 @@ UnitLanes unit_lanes_of(const PerUnitState& units, const std::vector<SilenceToEn
   lanes.lane_of_unit.assign(UnitTable::kNumbers, other_lane);
   for (size_t lane = 0; lane < own_lanes; ++lane) {
     lanes.lane_of_unit[by_lines[lane]] = static_cast<uint32_t>(lane);
-    lanes.names.emplace_back(shown_unit_name(units.units().name(by_lines[lane])));
+    const std::string_view name = units.units().name(by_lines[lane]);
+    lanes.names.emplace_back(shown_unit_name(name));
+    lanes.cut.push_back(by_lines[lane] != UnitTable::kOtherUnits &&
+                        name.size() == UnitTable::kUnitWordBytes);
   }
-  if (with_other || lanes.names.empty()) lanes.names.emplace_back("other");
+  if (with_other || lanes.names.empty()) {
+    lanes.names.emplace_back("other");
+    lanes.cut.push_back(false);
+  }
   for (const SilenceToEnd& silence : to_end) {
     Silence band;
     band.start_ms = silence.start_ms;

@@ -28,6 +28,9 @@ struct UnitLanes {
   static constexpr size_t kMaxUnitLanes = 20;
   /// Each lane's name as shown ("(none)" for the unit "").
   std::vector<std::string> names;
+  /// Whether each lane's name fills the bytes a unit word keeps: the unit's
+  /// name may go on past them.
+  std::vector<bool> cut;
   /// The lane of each unit, by its number; units past the end are in the
   /// last lane.
   std::vector<uint32_t> lane_of_unit;
@@ -74,10 +77,11 @@ bool write_timeline_page_file(const std::string& path, const PageHeading& headin
 /// control pictures.
 std::string escape_log_text(std::string_view bytes);
 
-/// The explanation of the drawing's marks: the activity bars and the
-/// silence bands, and those across midnight where `across_midnight`. Every
-/// page shows it above its timeline.
-std::string timeline_legend(bool across_midnight);
+/// The explanation of the drawing's marks: the activity bars, each of
+/// `minutes_per_bar`, the silence bands, those across midnight where
+/// `across_midnight`, and the frame in the strip of the whole day where
+/// `with_strip`. Every page shows it above its timeline.
+std::string timeline_legend(bool across_midnight, uint32_t minutes_per_bar, bool with_strip);
 
 /// The style sheet of every page, in a <style> element.
 const char* page_style();

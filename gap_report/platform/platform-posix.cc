@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -97,9 +98,15 @@ bool LogFile::open(const std::string& path, PathBytes) {
   // (a link to one included) is read as a log; a FIFO, a folder, a device or a
   // socket there would block, never end, or make no sense as one.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
+  if (fd < 0) {
+    open_failure_ = errno == ENOENT || errno == ENOTDIR ? "no such file"
+                    : errno == EACCES || errno == EPERM ? "no permission"
+                                                        : std::strerror(errno);
+    return false;
+  }
+  struct stat st = {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    open_failure_ = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
     close(fd);
     return false;
   }

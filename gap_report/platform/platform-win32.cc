@@ -172,9 +172,27 @@ bool LogFile::open(const std::string& path, PathBytes bytes) {
                                                      nullptr, OPEN_EXISTING, kFlags, nullptr)
                                        : CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr,
                                                      OPEN_EXISTING, kFlags, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = bytes == PathBytes::kUtf8 ? GetFileAttributesW(wide(path).c_str())
+                                                       : GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      open_failure_ = "a folder";
+    } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+               error == ERROR_INVALID_NAME) {
+      open_failure_ = "no such file";
+    } else if (error == ERROR_ACCESS_DENIED) {
+      open_failure_ = "no permission";
+    } else if (error == ERROR_SHARING_VIOLATION) {
+      open_failure_ = "kept open by another program";
+    } else {
+      open_failure_ = "Windows error " + std::to_string(error);
+    }
+    return false;
+  }
   // Only a file on disk is read as a log: not a pipe, a console or a device.
   if (GetFileType(h) != FILE_TYPE_DISK) {
+    open_failure_ = "not a regular file";
     CloseHandle(h);
     return false;
   }

@@ -105,8 +105,14 @@ class LogFile : public LogSource {
   /// The open file; empty when none is open.
   std::optional<FileId> id() const;
 
+  /// Why the last open() failed, in a few words the same on every platform:
+  /// "no such file", "a folder", "not a regular file", "no permission", or
+  /// the system's own.
+  const std::string& open_failure() const { return open_failure_; }
+
  private:
   intptr_t handle_ = -1;
+  std::string open_failure_;
 };
 
 /// A file written whole or not at all. The bytes go into a new file beside

@@ -8,15 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/dialogue.h"
 #include "cli/messages.h"
 #include "days/day_log.h"
+#include "days/midnight_carry.h"
 #include "platform/platform.h"
+#include "runs/day_scan.h"
 #include "scan/log_reader.h"
-#include "scan/log_scan.h"
 #include "scan/report_buffer.h"
-#include "scan/text_report.h"
 
 int run_dialogue() {
   StdioConsole console;
@@ -36,15 +37,22 @@ int run_dialogue() {
     // Standard output is the log: the report would read itself for ever.
     report_written = false;
   } else {
-    LogReader log(&file);
+    LogReader reader(&file);
     console.flush();
     bool complete;
     {
       RawStdout raw_stdout;
-      ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
-      TextReport text(&report);
-      ScanState state;
-      complete = scan_log(&log, GapRule(*threshold_seconds), &state, &text);
+      ReportBuffer report(
+          [](std::string_view text) {
+            return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+          },
+          raw_stdout.line_ends());
+      // The answers as the command line of one day's plain report.
+      CommandLine line;
+      line.threshold_seconds = *threshold_seconds;
+      const DayLog log = DayLog::of_day(*day_code);
+      RunOutputs outputs(line, &report);
+      complete = DayScan(line, log, MidnightCarry(), &outputs).scan(&reader);
       if (!complete) report.drop_unfinished_line();
       report.flush();
       console.flush();  // the report's last bytes, while they go out as they are

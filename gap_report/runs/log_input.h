@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/messages.h"
 #include "days/day_log.h"
 #include "platform/live_platform.h"
 #include "platform/platform.h"
@@ -31,6 +32,16 @@ class OpenLog {
     return file_->open(log.path);
   }
   LogSource* source() { return source_; }
+
+  /// What the argument mode says of a log that open() could not open: its
+  /// name, the message and why, as in
+  /// "gap_report: a.log: Can not open the file !! (no such file)".
+  std::string cannot_open_message(const DayLog& log) const {
+    std::string message = "gap_report: " + log.path + ": " + kCannotOpen;
+    const std::string why = file_ ? file_->open_failure() : std::string();
+    if (!why.empty()) message.insert(message.size() - 1, " (" + why + ")");
+    return message;
+  }
 
   /// Before standard input waits for more (a pipe, a terminal), `report`
   /// and standard output hand on what they hold. A file never waits.

@@ -16,30 +16,23 @@
 #include "days/live_clock.h"
 #include "days/midnight_carry.h"
 #include "outputs/day_metrics.h"
-#include "outputs/gap_prefix_report.h"
 #include "outputs/metrics_file.h"
 #include "outputs/number_text.h"
-#include "outputs/summary_observer.h"
 #include "platform/followed_source.h"
 #include "platform/live_platform.h"
 #include "platform/platform.h"
+#include "runs/day_scan.h"
+#include "runs/log_messages.h"
 #include "scan/day_summary.h"
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
-#include "scan/log_scan.h"
 #include "scan/per_unit_state.h"
 #include "scan/report_buffer.h"
-#include "scan/text_report.h"
 
 namespace {
 
 /// The longest wait between two looks at the log.
 constexpr int kPollMs = 250;
-
-void say(const std::string& text) {
-  write_error_message("gap_report: " + text + "\n");
-  std::fflush(stderr);
-}
 
 /// Which log the watch reads, and the day it belongs to (empty for a --log
 /// file whose name gives none).
@@ -53,6 +46,34 @@ struct WatchedLog : DayLog {
     log.follows_days = follows_days;
     return log;
   }
+};
+
+/// Once a silence has been told of, the stamp of the first line that held
+/// a time after it: the line that ended it.
+class SilenceEnd final : public ScanObserver {
+ public:
+  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry&) override {
+    if (held_time && awaiting_end_) {
+      awaiting_end_ = false;
+      end_ms_ = stamp_ms;
+    }
+  }
+
+  /// From now on, the next line that holds a time ends the silence.
+  void await_end() {
+    awaiting_end_ = true;
+    end_ms_.reset();
+  }
+  /// The stamp of the line that ended the silence, once it has come; then forgotten.
+  std::optional<int32_t> take_end() {
+    std::optional<int32_t> end = end_ms_;
+    end_ms_.reset();
+    return end;
+  }
+
+ private:
+  bool awaiting_end_ = false;
+  std::optional<int32_t> end_ms_;
 };
 
 /// The watch's view of its log between two lines: it tells of a silence
@@ -70,6 +91,13 @@ class Watcher : public FollowListener {
   void begin(const WatchedLog& log, FollowedFile* file, const DaySummary* day,
              const MidnightCarry& carried, const PerUnitState* units) {
     log_ = log;
+    // A silence told of runs on into the next day's log, from the day before.
+    if (told_since_ && carried.active() && carried.start_ms() == *told_since_) {
+      told_since_carried_ = true;
+      silence_end_.await_end();
+    } else {
+      told_since_.reset();
+    }
     file_ = file;
     day_ = day;
     carried_ = carried;
@@ -97,18 +125,12 @@ class Watcher : public FollowListener {
     if (age_ms > 0) last_arrival_ms_ = monotonic_ms() - age_ms;
   }
 
-  void lines_arrived() override {
-    if (noticed_) silence_ended_ms_ = monotonic_ms() - last_arrival_ms_;
-    restart_silence();
-  }
+  void lines_arrived() override { restart_silence(); }
 
   FollowEnd idle() override {
     if (dating_by_the_clock_) date_last_line_by_the_clock();
     hand_on_report();
-    if (silence_ended_ms_ >= 0) {
-      say("the silence is over: " + format_gap(silence_ended_ms_));
-      silence_ended_ms_ = -1;
-    }
+    say_silence_over();
     const int64_t now_ms = monotonic_ms();
     const int64_t silent_ms = now_ms - last_arrival_ms_;
     if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms);
@@ -117,7 +139,8 @@ class Watcher : public FollowListener {
     if (command_started_ && !command_.running()) {
       command_started_ = false;
       if (command_.status() != 0)
-        say("--on-silence command ended with exit status " + std::to_string(command_.status()));
+        say(nullptr,
+            "--on-silence command ended with exit status " + std::to_string(command_.status()));
     }
     if (ending_requested()) return FollowEnd::kStopped;
     // A log deleted or renamed away is let go: on Windows its name stays
@@ -135,6 +158,22 @@ class Watcher : public FollowListener {
     wait_ms(wait);
     return FollowEnd::kNone;
   }
+
+  /// Once the line that ends the silence told of has come: its length by
+  /// the stamps, as the report measures it, and the two stamps.
+  void say_silence_over() {
+    if (!told_since_) return;
+    const std::optional<int32_t> end = silence_end_.take_end();
+    if (!end) return;
+    const int64_t gap_ms =
+        told_since_carried_ ? carried_.gap_ms(*end) : GapRule::gap_ms(*told_since_, *end);
+    say(nullptr, "the silence is over: " + format_gap(gap_ms) + ", " + format_stamp(*told_since_) +
+                     " to " + format_stamp(*end));
+    told_since_.reset();
+  }
+
+  /// What the day's scan shows each line to, for the end of a silence.
+  ScanObserver* silence_end() { return &silence_end_; }
 
   /// The report so far reaches standard output.
   void hand_on_report() {
@@ -154,7 +193,7 @@ class Watcher : public FollowListener {
       day.units = unit_series_of(*units_);
     }
     if (!metrics_->write(day, now_ms))
-      say(*line_.metrics_path + ": the metrics could not be written; trying again");
+      say(nullptr, *line_.metrics_path + ": the metrics could not be written; trying again");
   }
 
   /// The log of the day after this one when it is there, with the day.
@@ -191,8 +230,9 @@ class Watcher : public FollowListener {
       const int64_t silent_ms = log_now_ms - since_ms;
       if (!rule_.is_above(silent_ms)) return;
       unit_noticed_since_[unit] = since_ms;
-      say("unit " + std::string(shown_unit_name(units_->units().name(unit))) + " silent since " +
-          format_stamp(since_ms) + ", " + format_gap(silent_ms) + " so far");
+      say(nullptr, "unit " + std::string(shown_unit_name(units_->units().name(unit))) +
+                       " silent since " + format_stamp(since_ms) + ", " + format_gap(silent_ms) +
+                       " so far");
     };
     for (uint32_t unit = 0; unit < units_->units().size(); ++unit)
       look_at(unit);
@@ -208,18 +248,23 @@ class Watcher : public FollowListener {
     }
     if (!since) return;  // no line yet: nothing to be silent since
     noticed_ = true;
+    // Lines without a time came, but no line has ended the silence told of.
+    if (told_since_ == since) return;
+    told_since_ = since;
+    told_since_carried_ = !day_->has_stamps();
+    silence_end_.await_end();
     const std::string since_text = format_stamp(*since);
-    say("silent since " + since_text + ", " + format_gap(silent_ms) + " so far");
+    say(nullptr, "silent since " + since_text + ", " + format_gap(silent_ms) + " so far");
     if (!line_.on_silence) return;
     if (command_started_ && command_.running()) {
-      say("--on-silence command still running: not started again");
+      say(nullptr, "--on-silence command still running: not started again");
       return;
     }
     if (!command_.start(*line_.on_silence, {{"GAP_REPORT_LOG", log_.path},
                                             {"GAP_REPORT_DAY", log_.day_code},
                                             {"GAP_REPORT_SINCE", since_text},
                                             {"GAP_REPORT_SILENT_MS", std::to_string(silent_ms)}})) {
-      say("--on-silence command could not be started");
+      say(nullptr, "--on-silence command could not be started");
       return;
     }
     command_started_ = true;
@@ -232,9 +277,13 @@ class Watcher : public FollowListener {
   FollowedFile* file_ = nullptr;
   const DaySummary* day_ = nullptr;
   MidnightCarry carried_;
-  int64_t last_arrival_ms_ = 0;    ///< When the last line came, by monotonic_ms().
-  bool noticed_ = false;           ///< The silence since then has been told of.
-  int64_t silence_ended_ms_ = -1;  ///< A silence told of has ended, this long.
+  int64_t last_arrival_ms_ = 0;  ///< When the last line came, by monotonic_ms().
+  bool noticed_ = false;         ///< The silence since then has been told of.
+  /// The stamp the silence told of runs from, until a line with a time ends
+  /// it; in the day before where `told_since_carried_`.
+  std::optional<int32_t> told_since_;
+  bool told_since_carried_ = false;
+  SilenceEnd silence_end_;
   BackgroundCommand command_;
   bool command_started_ = false;
   bool dating_by_the_clock_ = false;
@@ -251,103 +300,129 @@ WatchedLog first_log(const CommandLine& line) {
   return log;
 }
 
+/// The watch, from one log to the next: each followed until it ends, is
+/// replaced, or the next day's log comes.
+class WatchRun {
+ public:
+  explicit WatchRun(const CommandLine& line)
+      : line_(line),
+        log_(first_log(line)),
+        report_(write_to_stdout, raw_stdout_.line_ends()),
+        outputs_(line, &report_),
+        watcher_(line, &report_) {}
+
+  /// Watches until a signal ends the watch or a log cannot be read; returns
+  /// the exit status.
+  int run() {
+    while (!ending_requested()) {
+      FollowedFile file;
+      if (!open_log(&file)) continue;
+      const std::optional<int> status = follow(&file);
+      if (status) return *status;
+    }
+    return kExitOk;
+  }
+
+ private:
+  /// Opens the log, or waits a while for it; false when it is not there yet.
+  bool open_log(FollowedFile* file) {
+    if (file->open(log_.path)) {
+      if (said_missing_) say(&log_, "the log is there now");
+      said_missing_ = false;
+      return true;
+    }
+    if (!said_missing_) say(&log_, "waiting for the log, which is not there yet");
+    said_missing_ = true;
+    first_scan_ = false;  // its lines will be new
+    // A new day while the log is awaited: the new day's log is awaited.
+    if (log_.follows_days) {
+      const std::string today = pc_now().day_code;
+      if (day_number_of(today) > day_number_of(log_.day_code)) {
+        carried_ = MidnightCarry();
+        log_ = WatchedLog::of_day(today, true);
+        said_missing_ = false;
+        return false;
+      }
+    }
+    watcher_.update_metrics(DayMetrics::unread(log_, kLogAwaited), 0);
+    wait_ms(kPollMs);
+    return false;
+  }
+
+  /// Reads the log as it stands, then as it grows, until it ends; the exit
+  /// status when the watch cannot go on.
+  std::optional<int> follow(FollowedFile* file) {
+    // Each log starts afresh but for what is carried across midnight.
+    DayScan day(line_, log_, carried_, &outputs_, watcher_.silence_end());
+    watcher_.begin(log_, file, &day.summary(), carried_, day.units());
+    FollowedSource source(file, &watcher_);
+    LogReader reader(&source);
+    if (first_scan_) watcher_.date_by_the_clock_first();
+    const bool complete = day.scan(&reader);
+    watcher_.hand_on_report();
+    watcher_.say_silence_over();
+    if (report_.failed()) {
+      std::fputs(kCannotWrite, stderr);
+      return kExitFailed;
+    }
+    if (!complete) {
+      say_message(&log_, kCannotRead);
+      return kExitFailed;
+    }
+    first_scan_ = false;
+    go_on_after(source.end(), day.state().entry);
+    return std::nullopt;
+  }
+
+  /// What follows the end of a log's scan, whose carried entry is `entry`.
+  void go_on_after(FollowEnd end, const CarriedEntry& entry) {
+    switch (end) {
+      case FollowEnd::kNone:
+      case FollowEnd::kStopped:
+        break;
+      case FollowEnd::kTruncated:
+        say(&log_, "the log is shorter than what was read: reading it from its beginning");
+        carried_ = MidnightCarry();
+        break;
+      case FollowEnd::kRemoved:
+        say(&log_, "the log was removed: waiting for a new one");
+        carried_ = MidnightCarry();
+        said_missing_ = true;
+        break;
+      case FollowEnd::kReplaced:
+        say(&log_, "the log was replaced: reading the new one from its beginning");
+        carried_ = MidnightCarry();
+        break;
+      case FollowEnd::kNextDay:
+        if (std::optional<WatchedLog> next = watcher_.next_day_log()) {
+          carried_ = next->day_code == next_day_code(log_.day_code) ? carried_.after_day(entry)
+                                                                    : MidnightCarry();
+          log_ = *next;
+          say(nullptr, "following " + log_.path);
+        }
+        break;
+    }
+  }
+
+  const CommandLine& line_;
+  WatchedLog log_;
+  RawStdout raw_stdout_;
+  ReportBuffer report_;
+  RunOutputs outputs_;
+  Watcher watcher_;
+  MidnightCarry carried_;
+  bool said_missing_ = false;
+  bool first_scan_ = true;
+};
+
 }  // namespace
 
 int run_watch(const CommandLine& line) {
   catch_ending_signals();
-  WatchedLog log = first_log(line);
-  int status = kExitOk;
-  const GapRule rule(line.threshold_seconds);
+  int status;
   {
-    RawStdout raw_stdout;
-    ReportBuffer report(write_to_stdout, raw_stdout.line_ends());
-    Watcher watcher(line, &report);
-    MidnightCarry carried;
-    bool said_missing = false;
-    bool first_scan = true;
-    while (!ending_requested()) {
-      FollowedFile file;
-      if (!file.open(log.path)) {
-        if (!said_missing) say(log.path + ": waiting for the log, which is not there yet");
-        said_missing = true;
-        first_scan = false;  // its lines will be new
-        // A new day while the log is awaited: the new day's log is awaited.
-        if (log.follows_days) {
-          const std::string today = pc_now().day_code;
-          if (day_number_of(today) > day_number_of(log.day_code)) {
-            carried = MidnightCarry();
-            log = WatchedLog::of_day(today, true);
-            said_missing = false;
-            continue;
-          }
-        }
-        watcher.update_metrics(DayMetrics::unread(log, kLogAwaited), 0);
-        wait_ms(kPollMs);
-        continue;
-      }
-      if (said_missing) say(log.path + ": the log is there now");
-      said_missing = false;
-
-      DaySummary day;
-      SummaryObserver tally(&day, &log, carried);
-      // With --per-unit each log's units start afresh.
-      std::optional<PerUnitState> units;
-      watcher.begin(log, &file, &day, carried, line.per_unit ? &units.emplace() : nullptr);
-      FollowedSource source(&file, &watcher);
-      LogReader reader(&source);
-      // Each log starts afresh but for the stamp carried across midnight.
-      ScanState state;
-      if (carried.active()) state.previous_stamp_ms = carried.scan_previous_ms();
-      if (units) state.units = &*units;
-      // The log as it stands, then as it grows: the scan ends with the log.
-      if (first_scan) watcher.date_by_the_clock_first();
-      bool complete;
-      if (line.show_gap) {
-        GapPrefixReport gap_report(&report);
-        complete = scan_log(&reader, rule, &state, &gap_report, &tally);
-      } else {
-        TextReport text(&report);
-        complete = scan_log(&reader, rule, &state, &text, &tally);
-      }
-      watcher.hand_on_report();
-      if (report.failed()) {
-        std::fputs(kCannotWrite, stderr);
-        status = kExitFailed;
-        break;
-      }
-      if (!complete) {
-        say(log.path + ": " + std::string(message_line(kCannotRead)));
-        status = kExitFailed;
-        break;
-      }
-      first_scan = false;
-      switch (source.end()) {
-        case FollowEnd::kNone:
-        case FollowEnd::kStopped:
-          break;
-        case FollowEnd::kTruncated:
-          say(log.path + ": the log is shorter than what was read: reading it from its beginning");
-          carried = MidnightCarry();
-          break;
-        case FollowEnd::kRemoved:
-          say(log.path + ": the log was removed: waiting for a new one");
-          carried = MidnightCarry();
-          said_missing = true;
-          break;
-        case FollowEnd::kReplaced:
-          say(log.path + ": the log was replaced: reading the new one from its beginning");
-          carried = MidnightCarry();
-          break;
-        case FollowEnd::kNextDay:
-          if (std::optional<WatchedLog> next = watcher.next_day_log()) {
-            carried = next->day_code == next_day_code(log.day_code) ? carried.after_day(state.entry)
-                                                                    : MidnightCarry();
-            log = *next;
-            say("following " + log.path);
-          }
-          break;
-      }
-    }
+    WatchRun watch(line);
+    status = watch.run();
   }
   std::fflush(stdout);
   ending_done();

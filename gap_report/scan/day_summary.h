@@ -25,6 +25,16 @@ class DaySummary {
     has_stamps_ = true;
     last_ms_ = stamp_ms;
   }
+  /// Adds `lines` lines counted elsewhere (each unit's, beside its stamp),
+  /// the first and the last of them that held a time at `first_ms` and
+  /// `last_ms` where `has_stamps`.
+  void add_counted_lines(uint64_t lines, bool has_stamps, int32_t first_ms, int32_t last_ms) {
+    lines_ += lines;
+    if (!has_stamps) return;
+    if (!has_stamps_) first_ms_ = first_ms;
+    has_stamps_ = true;
+    last_ms_ = last_ms;
+  }
   /// The line last added ended a silence above the threshold, of `gap_ms`,
   /// from the stamp `start_ms` (in the day before, across midnight) to `end_ms`.
   void add_silence(int32_t start_ms, int32_t end_ms, int64_t gap_ms);

@@ -4,18 +4,28 @@
 
 #include <algorithm>
 
-PerUnitState::PerUnitState() : records_(new UnitRecord[UnitTable::kNumbers]) {}
+PerUnitState::PerUnitState()
+    : lines_(new UnitLines[UnitTable::kNumbers]), silences_(new DaySummary[UnitTable::kNumbers]) {}
 
 void PerUnitState::count_silence(int32_t start_ms, int32_t end_ms) {
-  records_[unit_].summary.add_silence(start_ms, end_ms, GapRule::gap_ms(start_ms, end_ms));
+  silences_[unit_].add_silence(start_ms, end_ms, GapRule::gap_ms(start_ms, end_ms));
+}
+
+UnitRecord PerUnitState::record(uint32_t number) const {
+  const UnitLines& lines = lines_[number];
+  UnitRecord record;
+  record.previous_stamp_ms = lines.previous_stamp_ms;
+  record.summary = silences_[number];
+  record.summary.add_counted_lines(lines.lines, lines.has_stamps, lines.first_ms, lines.last_ms);
+  return record;
 }
 
 std::vector<SilenceToEnd> PerUnitState::silences_to_end(const GapRule& rule,
                                                         int32_t last_stamp_ms) const {
   std::vector<SilenceToEnd> silences;
   const auto look_at = [&](uint32_t unit) {
-    const int32_t start_ms = records_[unit].previous_stamp_ms;
-    if (records_[unit].summary.lines() != 0 && rule.is_silence(start_ms, last_stamp_ms))
+    const int32_t start_ms = lines_[unit].previous_stamp_ms;
+    if (lines_[unit].lines != 0 && rule.is_silence(start_ms, last_stamp_ms))
       silences.push_back({unit, start_ms, last_stamp_ms});
   };
   for (uint32_t unit = 0; unit < units_.size(); ++unit)

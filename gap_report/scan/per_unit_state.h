@@ -16,6 +16,17 @@
 #include "scan/gap_rule.h"
 #include "scan/unit_table.h"
 
+/// What each line of a unit changes: its stamp, and its lines as --summary
+/// counts them. Kept apart from the unit's silences, in 24 bytes, so that the
+/// units of a busy log stay in the nearest cache.
+struct UnitLines {
+  int32_t previous_stamp_ms = 0;
+  int32_t first_ms = 0;
+  int32_t last_ms = 0;
+  bool has_stamps = false;
+  uint64_t lines = 0;
+};
+
 /// A unit's part of a scan.
 struct UnitRecord {
   /// The stamp of its last line; 0 before its first (and, as for the whole
@@ -66,11 +77,11 @@ class PerUnitState {
   uint32_t unit() const { return unit_; }
   /// The stamp of the line taken last; 0 before the first.
   int32_t last_stamp_ms() const {
-    return unit_ == kNoLineYet ? 0 : records_[unit_].previous_stamp_ms;
+    return unit_ == kNoLineYet ? 0 : lines_[unit_].previous_stamp_ms;
   }
   const UnitTable& units() const { return units_; }
   /// The record of unit `number`.
-  const UnitRecord& record(uint32_t number) const { return records_[number]; }
+  UnitRecord record(uint32_t number) const;
 
   /// The units whose last line came more than the threshold before
   /// `last_stamp_ms`, the stamp of the log's last line: by `rule`, a line
@@ -83,15 +94,22 @@ class PerUnitState {
   static constexpr uint32_t kNoLineYet = UINT32_MAX;
 
   int32_t take_line(int32_t stamp_ms, bool held_time) {
-    UnitRecord& record = records_[unit_];
-    const int32_t previous_stamp_ms = record.previous_stamp_ms;
-    record.previous_stamp_ms = stamp_ms;
-    record.summary.add_line(stamp_ms, held_time);
+    UnitLines& unit = lines_[unit_];
+    const int32_t previous_stamp_ms = unit.previous_stamp_ms;
+    unit.previous_stamp_ms = stamp_ms;
+    ++unit.lines;
+    if (held_time) {
+      if (!unit.has_stamps) unit.first_ms = stamp_ms;
+      unit.has_stamps = true;
+      unit.last_ms = stamp_ms;
+    }
     return previous_stamp_ms;
   }
 
   UnitTable units_;
-  std::unique_ptr<UnitRecord[]> records_;  ///< by unit number
+  /// By unit number: its lines, and its silences (a summary of no lines).
+  std::unique_ptr<UnitLines[]> lines_;
+  std::unique_ptr<DaySummary[]> silences_;
   uint32_t unit_ = kNoLineYet;
 };
 

@@ -2,7 +2,54 @@
 
 #include "scan/unit_table.h"
 
-UnitTable::UnitTable() : slots_(new Slot[kSlots]), words_(new UnitWord[kMaxUnits]) {}
+#include <chrono>
+#include <utility>
+
+namespace {
+
+/// A 64-bit mix of `value` (splitmix64's finaliser).
+uint64_t mixed(uint64_t value) {
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+  return value ^ (value >> 31);
+}
+
+/// A multiplier for the table's hash that the log cannot know: odd, from the
+/// clock and the table's place in memory when it is made.
+uint64_t secret_multiplier(const void* table) {
+  static uint64_t tables_made = 0;
+  const auto now =
+      static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  return mixed(now ^ mixed(reinterpret_cast<uintptr_t>(table)) ^ mixed(++tables_made)) | 1;
+}
+
+}  // namespace
+
+UnitTable::UnitTable() : words_(new UnitWord[kMaxUnits]) {
+  multiplier_ = secret_multiplier(this);
+  resize(kFirstSlots);
+}
+
+void UnitTable::resize(uint32_t slots) {
+  std::unique_ptr<uint64_t[]> old_keys = std::move(keys_);
+  std::unique_ptr<uint16_t[]> old_numbers = std::move(numbers_);
+  const uint32_t old_slots = slot_mask_ + 1;
+  keys_.reset(new uint64_t[slots]());
+  numbers_.reset(new uint16_t[slots]());
+  slot_mask_ = slots - 1;
+  slot_shift_ = 64;
+  for (uint32_t size = slots; size > 1; size >>= 1)
+    --slot_shift_;
+  if (!old_keys) return;
+  for (uint32_t old = 0; old < old_slots; ++old) {
+    if (old_keys[old] == 0) continue;
+    uint32_t slot = slot_of(old_keys[old]);
+    while (keys_[slot] != 0)
+      slot = (slot + 1) & slot_mask_;
+    keys_[slot] = old_keys[old];
+    numbers_[slot] = old_numbers[old];
+  }
+}
 
 uint32_t UnitTable::add(uint64_t key, uint32_t slot) {
   if (size_ == kMaxUnits) {
@@ -12,12 +59,18 @@ uint32_t UnitTable::add(uint64_t key, uint32_t slot) {
     return kOtherUnits;
   }
   const uint32_t number = size_++;
-  slots_[slot].key = key;
-  slots_[slot].number = number;
   UnitWord& word = words_[number];
   const uint8_t size = static_cast<uint8_t>(key >> 56 & 0x7F);
   std::memcpy(word.bytes, &key, sizeof(word.bytes));
   word.size = size;
+  if (2 * size_ > slot_mask_ + 1 && slot_mask_ + 1 < kMostSlots) {
+    resize(2 * (slot_mask_ + 1));
+    slot = slot_of(key);
+    while (keys_[slot] != 0)
+      slot = (slot + 1) & slot_mask_;
+  }
+  keys_[slot] = key;
+  numbers_[slot] = static_cast<uint16_t>(number);
   return number;
 }
 

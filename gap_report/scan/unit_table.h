@@ -41,9 +41,9 @@ class UnitTable {
   /// The number of the unit whose key is `key` (key_of()), given it now
   /// when it is new.
   uint32_t number_of_key(uint64_t key) {
-    for (uint32_t slot = slot_of(key);; slot = (slot + 1) & (kSlots - 1)) {
-      if (slots_[slot].key == key) return slots_[slot].number;
-      if (slots_[slot].key == 0) return add(key, slot);
+    for (uint32_t slot = slot_of(key);; slot = (slot + 1) & slot_mask_) {
+      if (keys_[slot] == key) return numbers_[slot];
+      if (keys_[slot] == 0) return add(key, slot);
     }
   }
   /// The number of `word`'s unit, given it now when it is new.
@@ -75,22 +75,28 @@ class UnitTable {
   std::string_view name(uint32_t number) const;
 
  private:
-  /// Twice the units, so that a probe rarely goes past its first slot.
-  static constexpr uint32_t kSlots = 2 * kMaxUnits;
-  static constexpr unsigned kSlotBits = 13;
-  static_assert(kSlots == 1u << kSlotBits, "the hash takes kSlotBits bits");
+  /// At most twice the units, so that a probe rarely goes past its first
+  /// slot. The table starts small and doubles as units come: a log of a few
+  /// units looks them up in a few cache lines.
+  static constexpr uint32_t kMostSlots = 2 * kMaxUnits;
+  static constexpr uint32_t kFirstSlots = 64;
 
-  struct Slot {
-    uint64_t key = 0;  ///< 0: free
-    uint32_t number = 0;
-  };
-
-  static uint32_t slot_of(uint64_t key) {
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+  /// Where `key` is first looked for. The hash is keyed when the table is
+  /// made: a log cannot pick units that fall in one slot, as it could with a
+  /// fixed one.
+  uint32_t slot_of(uint64_t key) const {
+    return static_cast<uint32_t>((key * multiplier_) >> slot_shift_);
   }
   uint32_t add(uint64_t key, uint32_t slot);
+  /// Takes the table to `slots` slots, each unit in its new place.
+  void resize(uint32_t slots);
 
-  std::unique_ptr<Slot[]> slots_;
+  /// By slot: the unit's key (0: free) and number.
+  std::unique_ptr<uint64_t[]> keys_;
+  std::unique_ptr<uint16_t[]> numbers_;
+  uint32_t slot_mask_ = 0;
+  unsigned slot_shift_ = 64;
+  uint64_t multiplier_;
   std::unique_ptr<UnitWord[]> words_;  ///< by number
   uint32_t size_ = 0;
   bool overflowed_ = false;

@@ -230,6 +230,16 @@ struct UsualWords {
   unsigned size(int part) const { return end[part] - start[part]; }
 };
 
+/// The unit word of a line of the usual shape found at `usual`, from its
+/// `blanks`: the word after the time. The same as UsualWords' third, at the
+/// cost of two bit scans.
+inline void find_unit_word(const unsigned char* line, uint64_t blanks, const UsualLine& usual,
+                           unsigned* start, unsigned* size) {
+  const unsigned time_end = static_cast<unsigned>(usual.time - line) + kernels::kTimeSize;
+  *start = time_end + kernels::lowest_bit(~blanks >> time_end);
+  *size = kernels::lowest_bit(blanks >> *start);
+}
+
 /// Sets the words of a line of the usual shape but
 /// event_word, from the same `blanks`. kPieceReach bytes from `line` on may
 /// be loaded.

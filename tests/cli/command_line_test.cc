@@ -1,6 +1,7 @@
 // Copyright 2026 The gap_report authors.
 
 #include "cli/command_line.h"
+#include "cli/help_text.h"
 
 #include <cmath>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "fixtures.h"
 
 namespace {
 
@@ -58,10 +61,10 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        {"261221", "+3e1"},
        false,
        Accepted{Action::kReport, "261221", {}, 30}},
-      {"threshold past single precision is infinite",
-       {"261221", "1e400"},
+      {"the largest threshold single precision holds",
+       {"261221", "3.4e38"},
        false,
-       Accepted{Action::kReport, "261221", {}, INFINITY}},
+       Accepted{Action::kReport, "261221", {}, 3.4e38f}},
       {"--gap anywhere",
        {"261221", "--gap", "30"},
        false,
@@ -175,7 +178,13 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        {"--log", "x.log", "261221", "30"},
        false,
        std::nullopt,
-       "unexpected argument '30': the arguments are --log FILE THRESHOLD"},
+       "unexpected argument '261221': a DAY cannot be used with --log, which names the log; the "
+       "arguments are --log FILE THRESHOLD"},
+      {"an argument after the threshold of --log",
+       {"--log", "x.log", "30", "extra"},
+       false,
+       std::nullopt,
+       "unexpected argument 'extra': the arguments are --log FILE THRESHOLD"},
       {"day of 7 bytes",
        {"2612210", "30"},
        false,
@@ -233,6 +242,31 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        false,
        std::nullopt,
        "THRESHOLD 'nan' is refused: " + threshold_rule},
+      {"a threshold that rounds to infinity",
+       {"261221", "1e99"},
+       false,
+       std::nullopt,
+       "THRESHOLD '1e99' is refused: " + threshold_rule},
+      {"a threshold past double precision",
+       {"261221", "1e400"},
+       false,
+       std::nullopt,
+       "THRESHOLD '1e400' is refused: " + threshold_rule},
+      {"just past the largest single",
+       {"261221", "3.5e38"},
+       false,
+       std::nullopt,
+       "THRESHOLD '3.5e38' is refused: " + threshold_rule},
+      {"an infinite threshold of a watch of today",
+       {"--watch", "1e39"},
+       false,
+       std::nullopt,
+       "THRESHOLD '1e39' is refused: " + threshold_rule},
+      {"an infinite --critical",
+       {"--check", "--critical", "1e39", "261221", "30"},
+       false,
+       std::nullopt,
+       "option --critical '1e39' is refused: " + threshold_rule},
       {"empty threshold",
        {"261221", ""},
        false,
@@ -257,8 +291,7 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
       EXPECT_EQ(line.logs[0].path, *want.log_path);
     } else {
       EXPECT_EQ(line.logs[0].day_code, want.day_code);
-      EXPECT_EQ(line.logs[0].path,
-                "./Log/Log[" + want.day_code + "]/EQP_LOG" + want.day_code + ".log");
+      EXPECT_EQ(line.logs[0].path, "./" + day_log_name(want.day_code));
     }
     EXPECT_EQ(line.threshold_seconds, want.threshold_seconds);
     EXPECT_EQ(std::signbit(line.threshold_seconds), std::signbit(want.threshold_seconds));
@@ -291,7 +324,10 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
         "  -h, --help      write this help and end\n",
         "  --version       write the version and the byte kernel the scan\n"
         "                  uses, and end\n",
-        "environment:\n  GAP_REPORT_KERNEL scan with this byte kernel",
+        "  --csv-separator C\n                  part the fields of --format csv by C",
+        "  --critical SECONDS\n                  with --check, a silence above SECONDS",
+        "  --on-silence CMD\n                  with --watch, run CMD once per silence",
+        "environment:\n  GAP_REPORT_KERNEL\n                  scan with this byte kernel",
         "  0  the whole log was read", "  1  a log could not be opened or read",
         "  2  the command line was refused\n"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << "\nin\n" << help;
@@ -301,7 +337,15 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
       << help_text(true);
   for (size_t at = 0, end; at < help.size(); at = end + 1) {
     end = help.find('\n', at);
-    EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
+    const std::string line = help.substr(at, end - at);
+    EXPECT_LE(line.size(), 80u) << line;
+    // A name is never run into its help: the help starts in the column,
+    // after two blanks at least, or the name stands alone on its line.
+    if (line.rfind("  -", 0) == 0) {
+      const bool in_column = line.size() > 18 && line.compare(16, 2, "  ") == 0 && line[18] != ' ';
+      const bool alone = line.find("  ", 2) == std::string::npos;
+      EXPECT_TRUE(in_column || alone) << line;
+    }
   }
 }
 
@@ -328,7 +372,7 @@ struct ManyDaysCase {
 };
 
 std::pair<std::string, std::string> day(const std::string& code) {
-  return {"./Log/Log[" + code + "]/EQP_LOG" + code + ".log", code};
+  return {"./" + day_log_name(code), code};
 }
 
 TEST(ParseCommandLine, NamesSeveralLogsInTheOrderGiven) {
@@ -373,7 +417,8 @@ TEST(ParseCommandLine, NamesSeveralLogsInTheOrderGiven) {
       {"a day beside the range",
        {"--from", "261221", "--to", "261222", "261223", "30"},
        {},
-       "unexpected argument '30': the arguments are --from DAY --to DAY THRESHOLD"},
+       "unexpected argument '261223': a DAY cannot be used with --from and --to, which name the "
+       "days; the arguments are --from DAY --to DAY THRESHOLD"},
       {"a range and --log",
        {"--from", "261221", "--to", "261222", "--log", "x", "30"},
        {},

@@ -3,15 +3,14 @@
 #include "page/timeline_page.h"
 #include "outputs/number_text.h"
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
 #include "log_test_helpers.h"
 #include "page/day_timeline.h"
 #include "scan/per_unit_state.h"
@@ -43,14 +42,6 @@ std::string page_of(const DayTimeline& timeline, const PageHeading& heading = {}
   std::string page;
   write_timeline_page(heading, timeline, [&page](std::string_view text) { page += text; });
   return page;
-}
-
-/// How often `part` stands in `text`.
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
 }
 
 /// A day with two silences within it and one that ends past it.
@@ -103,20 +94,26 @@ TEST(TimelinePage, ShowsTheFiguresInItsHeader) {
 
 TEST(TimelinePage, DrawsTheSilencesWithinTheDayAndListsThemAll) {
   const std::string page = page_of(sample_timeline());
-  // Two bands, the hour-long one with its length written up along it, the
-  // other too narrow for it; the one that ends past the day is listed only.
+  // Two bands on the hours 06:00 to 08:00, 12 units a minute from x = 112:
+  // the hour-long one with its length written on it, the other too narrow
+  // for it; the one that ends past the day is listed only.
   EXPECT_EQ(count_of(page, "<g class=\"band\">"), 2u);
   EXPECT_NE(page.find("<g class=\"band\"><title>+59m59.000s of silence, 06:00:01'000 to "
                       "07:00:00'000, ended by line 4: EQP 07:00:00&#39;000 &lt;b&gt;LOUD&lt;"
-                      "/b&gt; &amp; &quot;x&quot;</title><rect x=\"408.0\" y=\"12.0\" "
-                      "width=\"60.0\" height=\"160.0\"></rect><text x=\"442.5\" y=\"14.0\" "
-                      "text-anchor=\"end\" transform=\"rotate(-90 442.5 14.0)\">+59m59.000s"
-                      "</text></g>"),
+                      "/b&gt; &amp; &quot;x&quot;</title><rect x=\"112.2\" y=\"10.0\" "
+                      "width=\"719.8\" height=\"200.0\"></rect></g>"),
             std::string::npos);
   EXPECT_NE(page.find("<g class=\"band\"><title>+45.000s of silence, 07:00:00'000 to "
                       "07:00:45'000, ended by line 5: EQP 07:00:45&#39;000 &#x201C;Q&#x201D;"
-                      "&#x241B;</title><rect x=\"468.0\" y=\"12.0\" width=\"1.0\" "
-                      "height=\"160.0\"></rect></g>"),
+                      "&#x241B;</title><rect x=\"832.0\" y=\"10.0\" width=\"9.0\" "
+                      "height=\"200.0\"></rect></g>"),
+            std::string::npos);
+  EXPECT_EQ(count_of(page, "<text class=\"length\""), 1u);
+  EXPECT_NE(page.find("<text class=\"length\" x=\"472.1\" y=\"28.0\">+59m59.000s</text>"),
+            std::string::npos);
+  // The strip of the whole day shows both, and frames 06:00 to 08:00.
+  EXPECT_EQ(count_of(page, "<rect class=\"strip-band\""), 2u);
+  EXPECT_NE(page.find("<rect class=\"window\" x=\"472.0\" y=\"2.0\" width=\"120.0\""),
             std::string::npos);
   EXPECT_EQ(count_of(page, "<tr class=\"silence"), 3u);
   const size_t longest = page.find("<td class=\"length\">+17h59m15.000s</td>");
@@ -131,24 +128,30 @@ TEST(TimelinePage, DrawsTheSilencesWithinTheDayAndListsThemAll) {
   EXPECT_EQ(page.find("<b>"), std::string::npos);
 }
 
-TEST(TimelinePage, DrawsABarForEachMinuteWithLines) {
+TEST(TimelinePage, DrawsTheLinesAsBarsOfAFewMinutes) {
   DayTimeline timeline;
   for (int i = 0; i < 4; ++i)
     timeline.add_line(60000 * 90 + i, true);  // 01:30, the busiest minute
   timeline.add_line(60000 * 1439, true);
   const std::string page = page_of(timeline);
+  // The hours 01:00 to 24:00, a minute about a unit wide: bars of 5 minutes.
   EXPECT_EQ(count_of(page, "<rect class=\"minute\""), 2u);
-  EXPECT_NE(page.find("<rect class=\"minute\" x=\"138.0\" y=\"12.0\" width=\"1\" "
-                      "height=\"160.0\"><title>01:30: 4 lines</title></rect>"),
+  EXPECT_NE(page.find("<rect class=\"minute\" x=\"143.3\" y=\"10.0\" width=\"4.2\" "
+                      "height=\"200.0\"><title>01:30 to 01:35: 4 lines</title></rect>"),
             std::string::npos);
-  EXPECT_NE(page.find("<rect class=\"minute\" x=\"1487.0\" y=\"132.0\" width=\"1\" "
-                      "height=\"40.0\"><title>23:59: 1 line</title></rect>"),
+  EXPECT_NE(page.find("<rect class=\"minute\" x=\"1546.8\" y=\"160.0\" width=\"4.2\" "
+                      "height=\"50.0\"><title>23:55 to 24:00: 1 line</title></rect>"),
             std::string::npos);
+  EXPECT_NE(page.find("lines written in 5 minutes (the scale on the left: lines per 5 minutes)"),
+            std::string::npos);
+  EXPECT_NE(page.find("<title>lines per 5 minutes</title>"), std::string::npos);
   EXPECT_NE(page.find("<p id=\"no-silence\">"), std::string::npos);
   EXPECT_NE(page.find("<td id=\"longest\">-</td>"), std::string::npos);
-  // The 25 hour ticks, 00:00 to 24:00.
-  EXPECT_EQ(count_of(page, "<g class=\"hour\">"), 25u);
+  // The 24 hour ticks, 01:00 to 24:00.
+  EXPECT_EQ(count_of(page, "<g class=\"hour\">"), 24u);
+  EXPECT_NE(page.find(">01:00</text>"), std::string::npos);
   EXPECT_NE(page.find(">24:00</text>"), std::string::npos);
+  EXPECT_EQ(page.find(">00:00</text></g>"), std::string::npos);
 }
 
 TEST(TimelinePage, SaysHowManyMoreSilencesThereWere) {
@@ -177,29 +180,18 @@ TEST(TimelinePage, SaysWhenTheLogWasNotReadToItsEnd) {
 }
 
 TEST(TimelinePageFile, HoldsThePageOrSaysItCouldNotBeWritten) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("timeline_page_test." +
-       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(dir);
+  const ScratchFolder folder;
+  const std::filesystem::path& dir = folder.path();
   const DayTimeline timeline = sample_timeline();
   const PageHeading heading = {"log", "261221", 30};
   const std::filesystem::path page = dir / "page.html";
-  {
-    std::ofstream stale(page, std::ios::binary);
-    stale << std::string(3 << 20, 'x');  // longer than the page: must not stay behind it
-  }
+  // Longer than the page: must not stay behind it.
+  write_file(page, std::string(3 << 20, 'x'));
   ASSERT_TRUE(write_timeline_page_file(page.string(), heading, timeline));
-  {
-    std::ifstream in(page, std::ios::binary);
-    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(held, page_of(timeline, heading));
-  }
+  EXPECT_EQ(read_file(page), page_of(timeline, heading));
   // A folder, and a file in a folder that is not there.
   EXPECT_FALSE(write_timeline_page_file(dir.string(), heading, timeline));
   EXPECT_FALSE(write_timeline_page_file((dir / "none" / "page.html").string(), heading, timeline));
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 TEST(UnitLanes, TheBusiestUnitsHaveLanesOfTheirOwnAndTheRestShareOne) {
@@ -229,6 +221,23 @@ TEST(UnitLanes, TheBusiestUnitsHaveLanesOfTheirOwnAndTheRestShareOne) {
   few.take_timed_line(UnitWord(), 3000);
   const UnitLanes two = unit_lanes_of(few, {});
   EXPECT_EQ(two.names, (std::vector<std::string>{"(none)", "PUMP"}));
+  EXPECT_EQ(two.cut, (std::vector<bool>{false, false}));
+}
+
+TEST(UnitLanes, MarksANameThatFillsTheUnitWordAsOneThatMayGoOn) {
+  PerUnitState units;
+  units.take_timed_line(unit_word("OPERATOR"), 1000);  // kept as OPERATO
+  units.take_timed_line(unit_word("SENSOR"), 2000);
+  const UnitLanes lanes = unit_lanes_of(units, {});
+  EXPECT_EQ(lanes.names, (std::vector<std::string>{"OPERATO", "SENSOR"}));
+  EXPECT_EQ(lanes.cut, (std::vector<bool>{true, false}));
+  PageHeading heading;
+  heading.lanes = &lanes;
+  const std::string page = page_of(DayTimeline(), heading);
+  EXPECT_NE(page.find(">OPERATO&#x2026;</text>"), std::string::npos);
+  EXPECT_NE(page.find("<title>OPERATO&#x2026;: a unit's name is kept to its first 7 bytes</title>"),
+            std::string::npos);
+  EXPECT_NE(page.find(">SENSOR</text>"), std::string::npos);
 }
 
 }  // namespace

@@ -7,17 +7,16 @@
 
 #include "platform/platform.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "fixtures.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -28,52 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A fresh folder under the temporary folder, removed with all it holds.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    // ctest runs each test in a process of its own, several at once: the
-    // name must differ between processes, not only within one.
-    static const unsigned long long process =
-        std::random_device()() ^ static_cast<unsigned long long>(
-                                     std::chrono::steady_clock::now().time_since_epoch().count());
-    const std::string name =
-        "gap_report_platform_test." + std::to_string(process) + "." + std::to_string(next_++);
-    path_ = fs::temp_directory_path() / fs::u8path(name);
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  /// `name` (UTF-8) in the folder.
-  fs::path operator/(const std::string& name) const { return path_ / fs::u8path(name); }
-  /// The UTF-8 path of `name` in the folder, as the program keeps paths.
-  std::string utf8(const std::string& name) const { return (*this / name).u8string(); }
-  /// The names the folder holds.
-  std::set<std::string> names() const {
-    std::set<std::string> all;
-    for (const fs::directory_entry& entry : fs::directory_iterator(path_))
-      all.insert(entry.path().filename().u8string());
-    return all;
-  }
-
- private:
-  static inline int next_ = 0;
-  fs::path path_;
-};
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.flush()) << path;
-}
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 /// Writes `parts` into `path` through a WholeFileWriter and puts it in place.
 ::testing::AssertionResult write_whole(const std::string& path,
@@ -92,7 +45,7 @@ TEST(LogFile, ReadsAFileNamedOutsideTheAnsiCodePage) {
   for (const std::string name : {"日本語", "Юрий", "Ωpage"}) {
     SCOPED_TRACE(name);
     fs::create_directories(folder / name);
-    write_bytes(folder / (name + "/day.log"), "EQP 10:00:00'000 A B C\n");
+    write_file(folder / (name + "/day.log"), "EQP 10:00:00'000 A B C\n");
     LogFile log;
     ASSERT_TRUE(log.open(folder.utf8(name + "/day.log")));
     char buffer[64];
@@ -103,15 +56,44 @@ TEST(LogFile, ReadsAFileNamedOutsideTheAnsiCodePage) {
 TEST(LogFile, OpensNoFileThatBestFitMappingWouldFind) {
   // "ł" has no place in the ANSI code pages; a best-fit mapping makes it "l".
   ScratchFolder folder;
-  write_bytes(folder / "l.log", "EQP 10:00:00'000 A B C\n");
+  write_file(folder / "l.log", "EQP 10:00:00'000 A B C\n");
   LogFile log;
   EXPECT_FALSE(log.open(folder.utf8("ł.log")));
+}
+
+TEST(LogFile, SaysWhyItCannotOpenALog) {
+  ScratchFolder folder;
+  fs::create_directories(folder / "folder.log");
+  write_file(folder / "file", "x");
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  std::vector<Case> cases = {
+      {folder.utf8("missing.log"), "no such file"},
+      {folder.utf8("no folder/day.log"), "no such file"},
+      {folder.utf8("file/day.log"), "no such file"},  // a file where a folder would be
+      {folder.utf8("folder.log"), "a folder"},
+  };
+#ifdef _WIN32
+  cases.push_back({"NUL", "not a regular file"});
+#else
+  cases.push_back({"/dev/null", "not a regular file"});
+  ASSERT_EQ(mkfifo((folder / "fifo.log").c_str(), 0600), 0);
+  cases.push_back({folder.utf8("fifo.log"), "not a regular file"});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogFile log;
+    EXPECT_FALSE(log.open(c.path));
+    EXPECT_EQ(log.open_failure(), c.why);
+  }
 }
 
 TEST(LogFile, AFileCutBelowWhatWasReadIsAReadError) {
   ScratchFolder folder;
   const fs::path path = folder / "day.log";
-  write_bytes(path, std::string(1000, 'x'));
+  write_file(path, std::string(1000, 'x'));
   LogFile log;
   ASSERT_TRUE(log.open(folder.utf8("day.log")));
   char buffer[600];
@@ -121,14 +103,14 @@ TEST(LogFile, AFileCutBelowWhatWasReadIsAReadError) {
   EXPECT_EQ(log.read_at(600, buffer, sizeof buffer), -1) << "shorter than what was read";
   EXPECT_EQ(log.read_at(100, buffer, sizeof buffer), 200) << "what is still there reads";
   EXPECT_EQ(log.read_at(300, buffer, sizeof buffer), 0);
-  write_bytes(path, std::string(700, 'y'));
+  write_file(path, std::string(700, 'y'));
   EXPECT_EQ(log.read_at(600, buffer, sizeof buffer), 100) << "grown again: read to its size";
 }
 
 TEST(FileId, TellsOneFileUnderAnyNameFromAnother) {
   ScratchFolder folder;
-  write_bytes(folder / "a.log", "a");
-  write_bytes(folder / "b.log", "b");
+  write_file(folder / "a.log", "a");
+  write_file(folder / "b.log", "b");
   fs::create_directories(folder / "sub");
   LogFile log;
   ASSERT_TRUE(log.open(folder.utf8("a.log")));
@@ -140,28 +122,28 @@ TEST(FileId, TellsOneFileUnderAnyNameFromAnother) {
 
 TEST(WholeFileWriter, ReplacesAFileOnlyWithAWholeOne) {
   ScratchFolder folder;
-  write_bytes(folder / "page.html", "the page before");
+  write_file(folder / "page.html", "the page before");
   {
     WholeFileWriter page;
     ASSERT_TRUE(page.open(folder.utf8("page.html")));
     ASSERT_TRUE(page.write("half of a new "));
-    EXPECT_EQ(read_bytes(folder / "page.html"), "the page before") << "not replaced yet";
+    EXPECT_EQ(read_file(folder / "page.html"), "the page before") << "not replaced yet";
     // Never committed, as when a write fails.
   }
-  EXPECT_EQ(read_bytes(folder / "page.html"), "the page before");
+  EXPECT_EQ(read_file(folder / "page.html"), "the page before");
   EXPECT_EQ(folder.names(), std::set<std::string>{"page.html"}) << "no temporary file left";
 
   ASSERT_TRUE(write_whole(folder.utf8("page.html"), {"a new ", "page"}));
-  EXPECT_EQ(read_bytes(folder / "page.html"), "a new page");
+  EXPECT_EQ(read_file(folder / "page.html"), "a new page");
   EXPECT_EQ(folder.names(), std::set<std::string>{"page.html"});
 }
 
 TEST(WholeFileWriter, WritesANewFileNamedOutsideTheAnsiCodePage) {
   ScratchFolder folder;
-  write_bytes(folder / "Opage.html", "not this one");
+  write_file(folder / "Opage.html", "not this one");
   ASSERT_TRUE(write_whole(folder.utf8("Ωpage.html"), {"the page"}));
-  EXPECT_EQ(read_bytes(folder / "Ωpage.html"), "the page");
-  EXPECT_EQ(read_bytes(folder / "Opage.html"), "not this one");
+  EXPECT_EQ(read_file(folder / "Ωpage.html"), "the page");
+  EXPECT_EQ(read_file(folder / "Opage.html"), "not this one");
 }
 
 TEST(WholeFileWriter, RefusesAFolderAndAMissingFolder) {
@@ -214,7 +196,7 @@ TEST(WholeFileWriter, WritesAFifoAsAStreamAndRefusesOneNobodyReads) {
 
 TEST(WholeFileWriter, KeepsTheModeOfTheFileItReplaces) {
   ScratchFolder folder;
-  write_bytes(folder / "page.html", "before");
+  write_file(folder / "page.html", "before");
   fs::permissions(folder / "page.html",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(write_whole(folder.utf8("page.html"), {"after"}));

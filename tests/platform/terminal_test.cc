@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
 #include "program_runner.h"
 
 namespace {
@@ -50,7 +51,7 @@ class TerminalRun : public ::testing::Test {
  protected:
   void SetUp() override {
     work_dir_ = root_.path() / "work";
-    write_file(work_dir_ / "Log" / "Log[261221]" / "EQP_LOG261221.log", kLog);
+    write_file(day_log_path(work_dir_, "261221"), kLog);
     const std::string dir = work_dir_.string();
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
@@ -164,7 +165,7 @@ class TerminalRun : public ::testing::Test {
     return true;
   }
 
-  TempDir root_;
+  ScratchFolder root_;
   std::filesystem::path work_dir_;
   pid_t pid_ = -1;
   int master_ = -1;

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include "end_to_end_support.h"
+#include "fixtures.h"
 #include "program_runner.h"
 
 namespace {
@@ -74,12 +75,6 @@ struct Case {
   /// GAP_REPORT_KERNEL for the run; unset when empty.
   std::string kernel = "";
 };
-
-/// `c`, run with GAP_REPORT_KERNEL set to `kernel`.
-Case with_kernel(const char* kernel, Case c) {
-  c.kernel = kernel;
-  return c;
-}
 
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
@@ -239,15 +234,12 @@ std::vector<Case> cases() {
 
       // A GAP_REPORT_KERNEL that names no kernel is said on standard error;
       // the dialogue goes on with the fastest kernel.
-      with_kernel("mmx", {"UnknownKernelIsSaidAndTheDialogueGoesOn", "261221 30\n", log30,
-                          PT + report30, "261221", LogKind::kFile,
-                          "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 "
-                          "swar)\n"}),
+      with_kernel("mmx",
+                  Case{"UnknownKernelIsSaidAndTheDialogueGoesOn", "261221 30\n", log30,
+                       PT + report30, "261221", LogKind::kFile,
+                       "GAP_REPORT_KERNEL: no kernel named 'mmx' (there are: avx2 sse41 sse2 "
+                       "swar)\n"}),
   };
-}
-
-fs::path log_path(const fs::path& work_dir, const std::string& day) {
-  return work_dir / "Log" / ("Log[" + day + "]") / ("EQP_LOG" + day + ".log");
 }
 
 /// Runs the program in `root`/work on `input` and waits for it; `log` is
@@ -290,14 +282,14 @@ class GapReportRun : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GapReportRun, WritesExactlyTheExpectedBytes) {
   const Case& c = GetParam();
-  if (c.posix_only && text_mode_streams()) {
+  if (c.posix_only && windows_program()) {
     GTEST_SKIP() << "POSIX build only: the log is a link to /proc/self/mem, which opens but "
                     "fails every read with EIO";
   }
-  TempDir root;
+  ScratchFolder root;
   const fs::path work = root.path() / "work";
   fs::create_directory(work);
-  const fs::path log = log_path(work, c.day);
+  const fs::path log = day_log_path(work, c.day);
   int socket_fd = -1;
   switch (c.kind) {
     case LogKind::kFile:
@@ -342,11 +334,11 @@ INSTANTIATE_TEST_SUITE_P(Table, GapReportRun, ::testing::ValuesIn(cases()),
                          });
 
 TEST(GapReportOutOfMemory, SaysSoAndEndsWithoutThePause) {
-  if (text_mode_streams()) GTEST_SKIP() << "POSIX build only: the limit is set by ulimit -v";
+  if (windows_program()) GTEST_SKIP() << "POSIX build only: the limit is set by ulimit -v";
   if (kUnderAddressSanitizer)
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under ulimit -v";
-  TempDir root;
-  write_file(log_path(root.path() / "work", "261221"), ev("10:00:00'000") + ev("10:01:00'000"));
+  ScratchFolder root;
+  write_file(day_log_path(root.path() / "work", "261221"), ev("10:00:00'000") + ev("10:01:00'000"));
   write_file(root.path() / "stdin", "261221 30\n");
   // Room for the program to start, not for the reader's buffer.
   std::vector<std::string> command = {"sh", "-c", "ulimit -v 7000; exec \"$@\"", "sh"};
@@ -375,10 +367,10 @@ std::string appended_line(int index) {
 TEST(GapReportGrowingLog, ReportsWholeLinesOfTheFileOnly) {
   constexpr int kLinesBefore = 30000;
   constexpr int kMaxLinesAppended = 50000;  // the stamps stay within one day
-  TempDir root;
+  ScratchFolder root;
   const fs::path work = root.path() / "work";
   fs::create_directory(work);
-  const fs::path log = log_path(work, "261221");
+  const fs::path log = day_log_path(work, "261221");
   std::string before;
   for (int i = 1; i <= kLinesBefore; ++i)
     before += appended_line(i);
@@ -444,10 +436,10 @@ TEST(GapReportLargeLog, ReadsAndReReadsLinesPastFourGiB) {
   // one of them longer than the reader's buffer, so it is read again from its
   // start offset to be written.
   constexpr off_t kHole = (off_t{1} << 32) + 4096;
-  TempDir root;
+  ScratchFolder root;
   const fs::path work = root.path() / "work";
   fs::create_directory(work);
-  const fs::path log = log_path(work, "261221");
+  const fs::path log = day_log_path(work, "261221");
   const std::string head = ev("10:00:00'000") + "note ";
   const std::string long_line = "EQP 10:01:00'000 MOTOR RUN OK " + filler(1100 * 1024) + "\n";
   const std::string tail = "\n" + ev("10:00:20'000") + long_line + ev("10:02:00'000");

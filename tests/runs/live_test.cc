@@ -6,7 +6,7 @@
 // the program, it only waits for what must come.
 //
 // Run against the Windows build under Wine too (GAP_REPORT_PROGRAM,
-// GAP_REPORT_CRLF, as end_to_end_test.cc).
+// GAP_REPORT_CRLF, as dialogue_run_test.cc).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "end_to_end_support.h"
+#include "fixtures.h"
 #include "program_runner.h"
 
 namespace {
@@ -35,25 +36,10 @@ using std::chrono::milliseconds;
 /// How long anything the program must do may take, at the most.
 constexpr milliseconds kBound(5000);
 
-bool windows_program() {
-  return text_mode_streams();
-}
-
-fs::path day_log(const fs::path& work, const std::string& day) {
-  return work / "Log" / ("Log[" + day + "]") / ("EQP_LOG" + day + ".log");
-}
-
 void append_file(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::app);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) throw std::runtime_error("cannot append to " + path.string());
-}
-
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
 }
 
 /// The program running with arguments in a scratch folder, its standard
@@ -117,7 +103,7 @@ class LiveRun {
     return false;
   }
 
-  TempDir root_;
+  ScratchFolder root_;
   fs::path work_;
   std::vector<std::string> args_;
   std::vector<std::string> environment_;
@@ -158,11 +144,20 @@ TEST(LiveWatch, ReportsALineAfterAPauseAndNoticesEachSilenceOnce) {
   EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:00'500, +0.3"));
   std::this_thread::sleep_for(milliseconds(900));  // three thresholds more
   EXPECT_EQ(count_of(run.err(), "silent since"), 1u) << run.err();
-  append_file(log, ev("10:00:02'000"));
+  // A line without a time ends no silence, and the silence is not told of again.
+  append_file(log, "\n");
+  std::this_thread::sleep_for(milliseconds(900));
+  EXPECT_EQ(count_of(run.err(), "silent since"), 1u) << run.err();
+  EXPECT_EQ(count_of(run.err(), "the silence is over"), 0u) << run.err();
+  // Its end is told by the stamps, those of the report, and of the first
+  // line that came, not the last.
+  append_file(log, ev("10:00:02'000") + ev("10:00:02'100"));
   EXPECT_TRUE(run.out_holds(as_written("+1.500s\t" + ev("10:00:02'000"))));
-  EXPECT_TRUE(run.err_holds("gap_report: the silence is over: +"));
+  EXPECT_TRUE(
+      run.err_holds("gap_report: the silence is over: +1.500s, 10:00:00'500 to 10:00:02'000"))
+      << run.err();
   // The next silence is told of again.
-  EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:02'000, +0.3"));
+  EXPECT_TRUE(run.err_holds("gap_report: silent since 10:00:02'100, +0.3"));
   EXPECT_EQ(run.stop(SIGINT), "exit status 130");
   EXPECT_EQ(run.out(),
             as_written("+0.500s\t" + ev("10:00:00'500") + "+1.500s\t" + ev("10:00:02'000")));
@@ -194,7 +189,7 @@ TEST(LiveWatch, WaitsForALogThatIsNotThereYet) {
   const std::string waiting = "EQP_LOG261221.log: waiting for the log, which is not there yet";
   EXPECT_TRUE(run.err_holds(waiting));
   std::this_thread::sleep_for(milliseconds(600));
-  write_file(day_log(run.work(), "261221"), ev("10:00:00'000") + ev("10:00:01'000"));
+  write_file(day_log_path(run.work(), "261221"), ev("10:00:00'000") + ev("10:00:01'000"));
   EXPECT_TRUE(run.out_holds(as_written(ev("10:00:01'000"))));
   EXPECT_EQ(count_of(run.err(), waiting), 1u) << run.err();
   // Wine turns SIGINT into the console's Ctrl-C, but SIGTERM ends it outright.
@@ -248,18 +243,38 @@ TEST(LiveWatch, TakesAnUnfinishedLineOnlyWithItsLineFeed) {
 // unfinished last line included, then the next day's, measured from it.
 TEST(LiveWatch, GoesOnToTheNextDaysLogAcrossMidnight) {
   LiveRun run({"--watch", "--gap", "5"}, {"GAP_REPORT_TEST_NOW=261221 23:59:59'300"});
-  write_file(day_log(run.work(), "261221"),
+  write_file(day_log_path(run.work(), "261221"),
              ev("23:59:40'000") + ev("23:59:50'000") + "EQP 23:59:52'000 MOTOR LATE OK");
   run.start();
   EXPECT_TRUE(run.out_holds(as_written("+10.000s\t" + ev("23:59:50'000"))));
   // The log's last line is older than the threshold by the clock: said at once.
   EXPECT_TRUE(run.err_holds("silent since 23:59:50'000, +9."));
-  write_file(day_log(run.work(), "261222"), ev("00:00:03'000"));
+  write_file(day_log_path(run.work(), "261222"), ev("00:00:03'000"));
   EXPECT_TRUE(run.err_holds("following ./Log/Log[261222]/EQP_LOG261222.log"));
   EXPECT_TRUE(run.out_holds(as_written("+11.000s\t" + ev("00:00:03'000"))));
+  // The unfinished line, taken at last, ended the silence told of.
+  EXPECT_TRUE(
+      run.err_holds("gap_report: the silence is over: +2.000s, 23:59:50'000 to 23:59:52'000"))
+      << run.err();
   EXPECT_EQ(run.stop(), "exit status 130");
   EXPECT_EQ(run.out(),
             as_written("+10.000s\t" + ev("23:59:50'000") + "+11.000s\t" + ev("00:00:03'000")));
+}
+
+// A silence told of before midnight ends at the next day's first line with a
+// time, and is told by the stamps across midnight.
+TEST(LiveWatch, TellsTheEndOfASilenceAcrossMidnightByTheStamps) {
+  LiveRun run({"--watch", "5"}, {"GAP_REPORT_TEST_NOW=261221 23:59:59'300"});
+  write_file(day_log_path(run.work(), "261221"), ev("23:59:40'000") + ev("23:59:50'000"));
+  run.start();
+  EXPECT_TRUE(run.err_holds("silent since 23:59:50'000, +9."));
+  write_file(day_log_path(run.work(), "261222"), "\n" + ev("00:00:03'000") + ev("00:00:04'000"));
+  EXPECT_TRUE(run.out_holds(as_written(ev("00:00:03'000"))));
+  EXPECT_TRUE(
+      run.err_holds("gap_report: the silence is over: +13.000s, 23:59:50'000 to 00:00:03'000"))
+      << run.err();
+  EXPECT_EQ(run.stop(), "exit status 130");
+  EXPECT_EQ(count_of(run.err(), "the silence is over"), 1u) << run.err();
 }
 
 // --on-silence: its values in the environment; a command that hangs holds
@@ -272,7 +287,7 @@ TEST(LiveWatch, RunsTheSilenceCommandWithoutWaitingForIt) {
           : "echo \"$GAP_REPORT_DAY $GAP_REPORT_SINCE $GAP_REPORT_SILENT_MS $GAP_REPORT_LOG\" "
             "> told.txt; sleep 3";
   LiveRun run({"--watch", "--on-silence", hanging, "261221", "0.3"});
-  write_file(day_log(run.work(), "261221"), ev("10:00:00'000"));
+  write_file(day_log_path(run.work(), "261221"), ev("10:00:00'000"));
   run.start();
   EXPECT_TRUE(run.err_holds("silent since 10:00:00'000"));
   const fs::path told = run.work() / "told.txt";
@@ -286,7 +301,7 @@ TEST(LiveWatch, RunsTheSilenceCommandWithoutWaitingForIt) {
     EXPECT_NE(values.find("EQP_LOG261221.log"), std::string::npos);
   }
   // The command still runs: the watch goes on.
-  append_file(day_log(run.work(), "261221"), ev("10:00:01'000"));
+  append_file(day_log_path(run.work(), "261221"), ev("10:00:01'000"));
   EXPECT_TRUE(run.out_holds(as_written(ev("10:00:01'000"))));
   EXPECT_TRUE(run.err_holds("--on-silence command still running: not started again"));
   EXPECT_EQ(run.stop(), "exit status 130");
@@ -332,7 +347,7 @@ TEST(LiveCheck, CountsTheSilenceUntilNowOnTodaysLog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LiveRun run(c.args, {"GAP_REPORT_TEST_NOW=261221 10:01:00'000"});
-    write_file(day_log(run.work(), "261221"), ev("10:00:00'000") + ev("10:00:20'000"));
+    write_file(day_log_path(run.work(), "261221"), ev("10:00:00'000") + ev("10:00:20'000"));
     write_file(run.work() / "EQP_LOG261220.log", ev("10:00:00'000") + ev("10:00:20'000"));
     run.start();
     EXPECT_EQ(run.end(), "exit status " + std::to_string(c.status));

@@ -4,7 +4,7 @@
 // run writes, read by Prometheus' own checker (promtool), and a watch's file
 // scraped through Debian's prometheus-node-exporter as a plant's Prometheus
 // would, on a loopback port. Run against the Windows build under Wine too
-// (GAP_REPORT_PROGRAM, GAP_REPORT_CRLF, as end_to_end_test.cc).
+// (GAP_REPORT_PROGRAM, GAP_REPORT_CRLF, as the end-to-end tables).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -37,18 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-bool windows_program() {
-  return text_mode_streams();
-}
-
-std::string day_file(const std::string& day_code) {
-  return "Log/Log[" + day_code + "]/EQP_LOG" + day_code + ".log";
-}
-
 /// The labels of the day `day_code`'s series.
 std::string day_labels(const std::string& day_code) {
-  return "{log=\"./Log/Log[" + day_code + "]/EQP_LOG" + day_code + ".log\",day=\"" + day_code +
-         "\"";
+  return "{log=\"./" + day_log_name(day_code) + "\",day=\"" + day_code + "\"";
 }
 
 /// A day of 17 lines, 4 silences above 30 s (39.9, 392.455, 44.26 and
@@ -105,13 +96,17 @@ void PrintTo(const MetricsCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+/// What the run says of the day 261222, whose log is not there.
+const std::string kNoDay261222 =
+    "gap_report: ./Log/Log[261222]/EQP_LOG261222.log: " + cannot_open_because("no such file");
+
 std::vector<MetricsCase> cases() {
   const std::string day = day_labels("261221");
   const std::string odd_name = "logs/a \"quoted\" back\\slash\nline.log";
   return {
       {"TheSampleDay",
        {"--metrics", "gap_report.prom", "261221", "30"},
-       {{day_file("261221"), kSampleLog}},
+       {{day_log_name("261221"), kSampleLog}},
        0,
        "",
        "gap_report.prom",
@@ -126,22 +121,22 @@ std::vector<MetricsCase> cases() {
        {"--metrics", "gap_report.prom", "261222", "30"},
        {},
        1,
-       kCannotOpen,
+       kNoDay261222,
        "gap_report.prom",
        {"gap_report_up" + day_labels("261222") + ",reason=\"cannot_open\"} 0\n"},
        {{"gap_report_lines_total", 0}}},
       {"SeveralDaysASetEach",
        {"--metrics", "gap_report.prom", "--from", "261221", "--to", "261223", "30"},
-       {{day_file("261221"), kSampleLog}, {day_file("261223"), ev("10:00:00'000")}},
+       {{day_log_name("261221"), kSampleLog}, {day_log_name("261223"), ev("10:00:00'000")}},
        1,
-       "gap_report: ./Log/Log[261222]/EQP_LOG261222.log: Can not open the file !!\n",
+       kNoDay261222,
        "gap_report.prom",
        {"gap_report_lines_total" + day + "} 17\n" + "gap_report_lines_total" +
         day_labels("261223") + "} 1\n"},
        {{"gap_report_up{", 3}, {"gap_report_lines_total{", 2}}},
       {"PerUnitCappedAtFiftyAndTheOthers",
        {"--metrics", "gap_report.prom", "--per-unit", "--summary", "261221", "1"},
-       {{day_file("261221"), many_units_log(60)}},
+       {{day_log_name("261221"), many_units_log(60)}},
        0,
        "",
        "gap_report.prom",
@@ -161,34 +156,34 @@ std::vector<MetricsCase> cases() {
        true},
       {"AFolderThatIsNotThere",
        {"--metrics", "none/gap_report.prom", "261221", "30"},
-       {{day_file("261221"), kSampleLog}},
+       {{day_log_name("261221"), kSampleLog}},
        1,
        "Can not write the metrics !!\n",
        ""},
       {"NotIntoALogBeingRead",
-       {"--metrics", day_file("261221"), "261221", "30"},
-       {{day_file("261221"), kSampleLog}},
+       {"--metrics", day_log_name("261221"), "261221", "30"},
+       {{day_log_name("261221"), kSampleLog}},
        2,
        "gap_report: option --metrics names the log being read; the metrics would replace it (see "
        "gap_report --help)\n",
        ""},
       {"NotOnStandardOutput",
        {"--metrics", "-", "261221", "30"},
-       {{day_file("261221"), kSampleLog}},
+       {{day_log_name("261221"), kSampleLog}},
        2,
        "gap_report: option --metrics needs a FILE to write the metrics into; standard output "
        "holds the report (see gap_report --help)\n",
        ""},
       {"NotTwice",
        {"--metrics", "a.prom", "--metrics", "b.prom", "261221", "30"},
-       {{day_file("261221"), kSampleLog}},
+       {{day_log_name("261221"), kSampleLog}},
        2,
        "gap_report: option --metrics is given twice; one file is written (see gap_report "
        "--help)\n",
        ""},
       {"NotOverThePage",
        {"--metrics", "day.html", "--html", "day.html", "261221", "30"},
-       {{day_file("261221"), kSampleLog}, {"day.html", "the page before\n"}},
+       {{day_log_name("261221"), kSampleLog}, {"day.html", "the page before\n"}},
        2,
        "gap_report: options --html and --metrics name the same file; each would replace the "
        "other (see gap_report --help)\n",
@@ -197,7 +192,7 @@ std::vector<MetricsCase> cases() {
 }
 
 /// The names in `folder`, and in its folders.
-std::set<std::string> names_in(const fs::path& folder) {
+std::set<std::string> names_below(const fs::path& folder) {
   std::set<std::string> names;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
     names.insert(fs::relative(entry.path(), folder).u8string());
@@ -227,12 +222,12 @@ TEST_P(MetricsRun, WritesTheFileThatPromtoolTakesAndTheReportAsWithout) {
   if (c.posix_only && windows_program())
     GTEST_SKIP() << "POSIX build only: a Windows file name holds no '\"', '\\' or line feed";
   if (!c.file.empty() && !promtool_installed()) GTEST_SKIP() << kPromtoolMissing;
-  TempDir root;
+  ScratchFolder root;
   const fs::path work = root.path() / "work";
   fs::create_directory(work);
   for (const auto& [path, bytes] : c.logs)
     write_file(work / fs::u8path(path), bytes);
-  const std::set<std::string> names_before = names_in(work);
+  const std::set<std::string> names_before = names_below(work);
   const Outcome run = run_program(root.path(), work, c.args);
   EXPECT_EQ(describe_end(run.status), "exit status " + std::to_string(c.status));
   EXPECT_PRED_FORMAT2(same_bytes, as_written(c.err), run.err);
@@ -241,7 +236,7 @@ TEST_P(MetricsRun, WritesTheFileThatPromtoolTakesAndTheReportAsWithout) {
   // Nothing is left behind but the file: no part of it beside its name.
   std::set<std::string> names_after = names_before;
   if (!c.file.empty()) names_after.insert(c.file);
-  EXPECT_EQ(names_in(work), names_after);
+  EXPECT_EQ(names_below(work), names_after);
   if (c.file.empty()) return;
 
   const fs::path file = work / c.file;
@@ -276,13 +271,13 @@ INSTANTIATE_TEST_SUITE_P(Table, MetricsRun, ::testing::ValuesIn(cases()),
                          });
 
 TEST(MetricsRefusal, NotWithCheckNorWhereStandardOutputIsTheFile) {
-  TempDir root;
+  ScratchFolder root;
   const fs::path work = root.path() / "work";
-  write_file(work / day_file("261221"), kSampleLog);
+  write_file(work / day_log_name("261221"), kSampleLog);
   const Outcome check =
       run_program(root.path(), work, {"--check", "--metrics", "m.prom", "261221", "30"});
   EXPECT_EQ(describe_end(check.status), "exit status 3");
-  EXPECT_NE(check.err.find("option --metrics goes not with --check"), std::string::npos)
+  EXPECT_NE(check.err.find("option --metrics cannot be used with --check"), std::string::npos)
       << check.err;
   // Standard output on the file --metrics names.
   std::vector<std::string> command = program_command();
@@ -385,14 +380,13 @@ class Process {
 // series come through, the silence going on grows, and falls to 0 when a
 // line comes.
 TEST(MetricsScrape, TheSilenceGoingOnGrowsOnTheExportersPageAndEndsAtZero) {
-  if (std::system("command -v prometheus-node-exporter >/dev/null 2>&1") != 0) {
+  if (std::system("command -v prometheus-node-exporter >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "prometheus-node-exporter is not installed (tools/install-deps metrics)";
-  }
-  TempDir root;
+  ScratchFolder root;
   const fs::path work = root.path() / "work";
   const fs::path textfiles = work / "textfiles";
   fs::create_directories(textfiles);
-  const fs::path log = work / day_file("261221");
+  const fs::path log = work / day_log_name("261221");
   write_file(log, ev("10:00:00'000"));
   const int port = free_loopback_port();
   Process exporter(
@@ -401,9 +395,7 @@ TEST(MetricsScrape, TheSilenceGoingOnGrowsOnTheExportersPageAndEndsAtZero) {
        "--collector.textfile.directory=" + textfiles.string()},
       root.path());
   std::vector<std::string> command = program_command();
-  for (const std::string& arg :
-       {std::string("--watch"), std::string("--metrics"), std::string("textfiles/gap_report.prom"),
-        std::string("261221"), std::string("1")})
+  for (const char* arg : {"--watch", "--metrics", "textfiles/gap_report.prom", "261221", "1"})
     command.push_back(arg);
   std::optional<Process> watch;
   {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
 #include "log_test_helpers.h"
 #include "memory_source.h"
 #include "outputs/gap_prefix_report.h"
@@ -23,11 +24,6 @@
 #include "scan/text_report.h"
 
 namespace {
-
-/// An event line stamped `time`, with `what` as its second word after the time.
-std::string event(const std::string& time, const std::string& what = "RUN") {
-  return "EQP " + time + " MOTOR " + what + " OK\n";
-}
 
 struct ScanResult {
   bool complete;
@@ -85,48 +81,40 @@ TEST(ScanLog, ReportsLinesAfterLongerGaps) {
   const std::string long_event = "EQP 10:01:00'000 MOTOR RUN " + std::string(200, 'x') + "\n";
   const GapCase cases[] = {
       {"an exact gap is not reported", 30,
-       event("10:00:00'000") + event("10:00:30'000") + event("10:01:00'001"),
-       event("10:01:00'001")},
+       ev("10:00:00'000") + ev("10:00:30'000") + ev("10:01:00'001"), ev("10:01:00'001")},
       {"one tenth in single precision lies above 100 ms", 0.1f,
-       event("10:00:00'000") + event("10:00:00'100") + event("10:00:00'201"),
-       event("10:00:00'201")},
+       ev("10:00:00'000") + ev("10:00:00'100") + ev("10:00:00'201"), ev("10:00:00'201")},
       {"threshold 0: rising stamps only", 0,
-       event("01:00:00'000") + event("01:00:00'001") + event("01:00:00'001") +
-           event("01:00:00'000") + event("01:00:00'005"),
-       event("01:00:00'001") + event("01:00:00'005")},
-      {"the first line never", 0, event("10:00:00'000"), ""},
+       ev("01:00:00'000") + ev("01:00:00'001") + ev("01:00:00'001") + ev("01:00:00'000") +
+           ev("01:00:00'005"),
+       ev("01:00:00'001") + ev("01:00:00'005")},
+      {"the first line never", 0, ev("10:00:00'000"), ""},
       {"a start event never, and the next gap counts from it", 30,
-       event("10:00:00'000") + event("10:05:00'000", "START") + event("10:05:10'000") +
-           event("10:06:00'000"),
-       event("10:06:00'000")},
-      {"STARTED is no start event", 30, event("10:00:00'000") + event("10:05:00'000", "STARTED"),
-       event("10:05:00'000", "STARTED")},
-      {"start is case-sensitive", 30, event("10:00:00'000") + event("10:05:00'000", "start"),
-       event("10:05:00'000", "start")},
+       ev("10:00:00'000") + ev("10:05:00'000", "START") + ev("10:05:10'000") + ev("10:06:00'000"),
+       ev("10:06:00'000")},
+      {"STARTED is no start event", 30, ev("10:00:00'000") + ev("10:05:00'000", "STARTED"),
+       ev("10:05:00'000", "STARTED")},
+      {"start is case-sensitive", 30, ev("10:00:00'000") + ev("10:05:00'000", "start"),
+       ev("10:05:00'000", "start")},
       {"nothing after a midnight stamp", 30,
-       event("00:00:00'000") + event("05:00:00'000") + event("06:00:00'000"),
-       event("06:00:00'000")},
-      {"a negative gap never", 30,
-       event("10:00:00'000") + event("09:00:00'000") + event("09:00:40'000"),
-       event("09:00:40'000")},
+       ev("00:00:00'000") + ev("05:00:00'000") + ev("06:00:00'000"), ev("06:00:00'000")},
+      {"a negative gap never", 30, ev("10:00:00'000") + ev("09:00:00'000") + ev("09:00:40'000"),
+       ev("09:00:40'000")},
       {"blank lines carry the stamp before them", 30,
-       event("10:00:00'000") + "\n" + "   \n" + event("10:00:45'000"), event("10:00:45'000")},
+       ev("10:00:00'000") + "\n" + "   \n" + ev("10:00:45'000"), ev("10:00:45'000")},
       {"a line without a time carries it too", 30,
-       event("10:00:00'000") + "-- operator note --\n" + event("10:00:20'000") +
-           event("10:00:55'000"),
-       event("10:00:55'000")},
+       ev("10:00:00'000") + "-- operator note --\n" + ev("10:00:20'000") + ev("10:00:55'000"),
+       ev("10:00:55'000")},
       {"a partial time mixes with the fields before", 30,
-       event("10:00:00'500") + "EQP 10:01\n" + event("10:01:00'400"), "EQP 10:01\n"},
-      {"a long line is written whole", 30,
-       event("10:00:00'000") + long_event + event("10:02:00'000"),
-       long_event + event("10:02:00'000")},
-      {"a last line without a line feed", 30,
-       event("10:00:00'000") + "EQP 10:02:00'000 MOTOR RUN OK", "EQP 10:02:00'000 MOTOR RUN OK"},
+       ev("10:00:00'500") + "EQP 10:01\n" + ev("10:01:00'400"), "EQP 10:01\n"},
+      {"a long line is written whole", 30, ev("10:00:00'000") + long_event + ev("10:02:00'000"),
+       long_event + ev("10:02:00'000")},
+      {"a last line without a line feed", 30, ev("10:00:00'000") + "EQP 10:02:00'000 MOTOR RUN OK",
+       "EQP 10:02:00'000 MOTOR RUN OK"},
       {"CR LF lines come out with a line feed only", 30,
        "EQP 10:00:00'000 A RUN B\r\nEQP 10:01:00'000 A RUN B\r\n", "EQP 10:01:00'000 A RUN B\n"},
       {"wrapped stamps still give a positive gap", 30,
-       event("596:31:23'000") + event("596:31:23'648") + event("596:32:00'000"),
-       event("596:32:00'000")},
+       ev("596:31:23'000") + ev("596:31:23'648") + ev("596:32:00'000"), ev("596:32:00'000")},
   };
   for (const GapCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,9 +137,9 @@ TEST(ScanLog, ReportsLinesAfterLongerGaps) {
 
 TEST(ScanLog, TellsTheTimelineOfEveryLine) {
   const std::string long_event = "EQP 10:06:00'000 MOTOR RUN " + std::string(300, 'x') + "\n";
-  const std::string log = event("10:00:00'000") + "\n" + "-- operator note --\n" + "EQP 10:01\n" +
-                          event("25:00:00'000") + event("10:05:00'000") +
-                          event("10:05:40'000", "START") + long_event + "EQP 10:06:10'000";
+  const std::string log = ev("10:00:00'000") + "\n" + "-- operator note --\n" + "EQP 10:01\n" +
+                          ev("25:00:00'000") + ev("10:05:00'000") + ev("10:05:40'000", "START") +
+                          long_event + "EQP 10:06:10'000";
   for (size_t buffer_size : {size_t{16}, LogReader::kDefaultBufferSize}) {
     SCOPED_TRACE(buffer_size);
     MemorySource source(log);
@@ -195,16 +183,16 @@ TEST(ScanLog, TellsTheTimelineOfEveryLine) {
 
 TEST(ScanLog, ReportsAReadErrorAndKeepsOnlyWholeLines) {
   const std::string log =
-      event("10:00:00'000") + event("10:01:00'000") + event("10:02:00'000") + event("10:03:00'000");
-  const size_t line = event("10:00:00'000").size();
+      ev("10:00:00'000") + ev("10:01:00'000") + ev("10:02:00'000") + ev("10:03:00'000");
+  const size_t line = ev("10:00:00'000").size();
   for (size_t buffer_size : {size_t{5}, size_t{64}}) {
     SCOPED_TRACE(buffer_size);
     MemorySource source(log);
     source.fail_from(3 * line - 4);
     ScanResult result = scan_of(&source, 30, buffer_size);
     EXPECT_FALSE(result.complete);
-    EXPECT_EQ(result.report, event("10:01:00'000").substr(0, result.report.size()));
-    EXPECT_TRUE(result.report.empty() || result.report == event("10:01:00'000"));
+    EXPECT_EQ(result.report, ev("10:01:00'000").substr(0, result.report.size()));
+    EXPECT_TRUE(result.report.empty() || result.report == ev("10:01:00'000"));
   }
 }
 
@@ -214,18 +202,18 @@ TEST(ScanLog, ReadsWhatALogCutAheadOfTheReaderHoldsAndFailsOneCutBehindIt) {
   // written. Cut below what was read: a read error, the whole lines before
   // it stand.
   const std::string long_event = "EQP 10:02:00'000 MOTOR RUN " + std::string(300, 'x') + "\n";
-  const std::string log = event("10:00:00'000") + event("10:01:00'000") + long_event +
-                          event("10:03:00'000") + event("10:04:00'000");
-  const size_t two_lines = 2 * event("10:00:00'000").size();
+  const std::string log = ev("10:00:00'000") + ev("10:01:00'000") + long_event +
+                          ev("10:03:00'000") + ev("10:04:00'000");
+  const size_t two_lines = 2 * ev("10:00:00'000").size();
   const struct {
     size_t cut_to;
     bool complete;
     std::string report;
   } cuts[] = {
-      {two_lines + 10, true, event("10:01:00'000") + "EQP 10:02:"},
-      {two_lines + 100, true, event("10:01:00'000") + long_event.substr(0, 100)},
-      {two_lines, false, event("10:01:00'000")},
-      {0, false, event("10:01:00'000")},
+      {two_lines + 10, true, ev("10:01:00'000") + "EQP 10:02:"},
+      {two_lines + 100, true, ev("10:01:00'000") + long_event.substr(0, 100)},
+      {two_lines, false, ev("10:01:00'000")},
+      {0, false, ev("10:01:00'000")},
   };
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.cut_to);
@@ -258,8 +246,8 @@ TEST(ScanLog, WritesNothingOfALongLineThatIsGoneWhenItIsReadAgain) {
   const std::string long_event = "EQP 10:05:00'000 MOTOR RUN " + std::string(3000, 'x') + "\n";
   for (bool show_gap : {false, true}) {
     SCOPED_TRACE(show_gap);
-    CutBeforeReadBack source(event("10:00:00'000") + event("10:01:00'000") + long_event +
-                             event("10:06:00'000"));
+    CutBeforeReadBack source(ev("10:00:00'000") + ev("10:01:00'000") + long_event +
+                             ev("10:06:00'000"));
     LogReader reader(&source, 256);
     std::string written;
     bool complete;
@@ -276,7 +264,7 @@ TEST(ScanLog, WritesNothingOfALongLineThatIsGoneWhenItIsReadAgain) {
       if (!complete) report.drop_unfinished_line();
     }
     EXPECT_FALSE(complete);
-    EXPECT_EQ(written, (show_gap ? "+1m00.000s\t" : "") + event("10:01:00'000"))
+    EXPECT_EQ(written, (show_gap ? "+1m00.000s\t" : "") + ev("10:01:00'000"))
         << "no part of the long line, nor the gap before it";
   }
 }
@@ -288,7 +276,7 @@ TEST(ScanLog, StopsAtOnceWhenTheReportCannotBeWritten) {
   for (int i = 0; i < 20000; ++i) {
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d:%02d'000", i / 3600, i / 60 % 60, i % 60);
-    log += event(time);
+    log += ev(time);
   }
   MemorySource source(log);
   LogReader reader(&source, 4096);
@@ -352,8 +340,8 @@ constexpr int32_t kHourMs = 3600000;
 
 TEST(ScanLog, HandsEachSilenceAndLineOnWithWhatTheyNeed) {
   const std::string long_event = "EQP 10:06:00'000 PUMP RUN " + std::string(300, 'x') + "\n";
-  const std::string log = event("10:00:00'000") + "-- note --\n" + "EQP 10:01\n" +
-                          event("10:05:00'000", "START") + long_event + "EQP 10:06:40'000";
+  const std::string log = ev("10:00:00'000") + "-- note --\n" + "EQP 10:01\n" +
+                          ev("10:05:00'000", "START") + long_event + "EQP 10:06:40'000";
   const std::vector<std::string> silences = {
       "3 36000000..36060000 60000 MOTOR EQP 10:01\n",
       "5 36300000..36360000 60000 PUMP " + long_event,
@@ -382,7 +370,7 @@ TEST(ScanLog, HandsEachSilenceAndLineOnWithWhatTheyNeed) {
 TEST(ScanLog, StopsAtTheOutputThatFails) {
   std::string log;
   for (int minute = 10; minute < 20; ++minute)
-    log += event("10:" + std::to_string(minute) + ":00'000");
+    log += ev("10:" + std::to_string(minute) + ":00'000");
   MemorySource source(log);
   LogReader reader(&source);
   Record record;
@@ -397,9 +385,8 @@ TEST(ScanLog, GoesOnFromTheStateItLeft) {
   // A day read in two parts, as a log that is still being written: the
   // second scan takes the state the first left, and reports what one scan
   // of the whole would.
-  const std::string first = event("10:00:00'000") + event("10:01:00'000") + "-- note --\n";
-  const std::string second =
-      event("10:02:00'000", "START") + event("10:03:00'000") + event("10:03:10'000");
+  const std::string first = ev("10:00:00'000") + ev("10:01:00'000") + "-- note --\n";
+  const std::string second = ev("10:02:00'000", "START") + ev("10:03:00'000") + ev("10:03:10'000");
   Record whole;
   {
     MemorySource source(first + second);
@@ -435,13 +422,13 @@ TEST(ScanLog, MeasuresTheFirstLineFromACarriedStamp) {
   ScanState state;
   state.previous_stamp_ms = 23 * kHourMs + 59 * 60000 - 24 * kHourMs;
   state.lines_scanned = 0;
-  MemorySource source(event("00:00:40'000") + event("00:00:50'000"));
+  MemorySource source(ev("00:00:40'000") + ev("00:00:50'000"));
   LogReader reader(&source);
   Record record;
   RecordingOutput output(&record);
   ASSERT_TRUE(scan_log(&reader, GapRule(30), &state, &output));
   EXPECT_EQ(record.silences,
-            std::vector<std::string>{"1 -60000..40000 100000 MOTOR " + event("00:00:40'000")});
+            std::vector<std::string>{"1 -60000..40000 100000 MOTOR " + ev("00:00:40'000")});
 }
 
 TEST(ScanLog, TellsWhetherAnyLineHeldATime) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
 #include "log_test_helpers.h"
 #include "memory_source.h"
 #include "platform/platform.h"
@@ -187,10 +188,6 @@ TEST(TempFileSpool, KeepsBytesAndLetsGoOfThem) {
   EXPECT_EQ(std::string(three, 3), "xyz");
 }
 
-std::string event(const std::string& time, const std::string& rest = "") {
-  return "EQP " + time + " MOTOR RUN OK" + rest + "\n";
-}
-
 /// The report of a scan of `source` with --gap's form.
 std::string report_of(LogSource* source, size_t buffer_size, bool* complete) {
   LogReader reader(source, buffer_size);
@@ -203,14 +200,14 @@ TEST(ScanThroughAStream, ReportsWhatTheSameLogReportsFromAFile) {
   const std::string x = " " + numbered_bytes(150);
   const std::string logs[] = {
       // Long lines reported and not, one after the other, with CR LF.
-      event("10:00:00'000") + event("10:01:00'000", x) + event("10:01:10'000", x + "\r") +
-          event("10:02:00'000", x + x) + event("10:03:00'000"),
+      ev("10:00:00'000") + ev("10:01:00'000", "RUN", x) + ev("10:01:10'000", "RUN", x + "\r") +
+          ev("10:02:00'000", "RUN", x + x) + ev("10:03:00'000"),
       // A long line cut short by Ctrl-Z, a long last line without a line feed.
-      event("10:00:00'000") + event("10:01:00'000", x + "\x1a" + x),
-      event("10:00:00'000") + event("10:01:00'000") + "EQP 10:02:00'000 MOTOR RUN OK" + x,
+      ev("10:00:00'000") + ev("10:01:00'000", "RUN", x + "\x1a" + x),
+      ev("10:00:00'000") + ev("10:01:00'000") + "EQP 10:02:00'000 MOTOR RUN OK" + x,
       // A CR at the end of one part of a long line and its LF in the next.
-      event("10:00:00'000") + "EQP 10:01:00'000 MOTOR RUN OK" + std::string(98, 'y') + "\r\n" +
-          event("10:02:00'000"),
+      ev("10:00:00'000") + "EQP 10:01:00'000 MOTOR RUN OK" + std::string(98, 'y') + "\r\n" +
+          ev("10:02:00'000"),
   };
   for (const std::string& log : logs) {
     for (size_t buffer_size : {size_t{2}, size_t{5}, size_t{16}, size_t{64}, size_t{100}}) {
@@ -238,7 +235,7 @@ TEST(ScanThroughAStream, ReportsWhatTheSameLogReportsFromAFile) {
 TEST(ScanThroughAStream, KeepsNothingForLinesThatFitTheBuffer) {
   std::string log;
   for (int i = 0; i < 2000; ++i)
-    log += event("10:00:" + std::to_string(10 + i % 50) + "'000");
+    log += ev("10:00:" + std::to_string(10 + i % 50) + "'000");
   StringStream stream(log, 333);
   StringSpool spool;
   StreamSource source(&stream, &spool);
@@ -249,8 +246,9 @@ TEST(ScanThroughAStream, KeepsNothingForLinesThatFitTheBuffer) {
 }
 
 TEST(ScanThroughAStream, AFullSpoolIsAReadError) {
-  const std::string log = event("10:00:00'000") +
-                          event("10:01:00'000", " " + numbered_bytes(1000)) + event("10:02:00'000");
+  const std::string log = ev("10:00:00'000") +
+                          ev("10:01:00'000", "RUN", " " + numbered_bytes(1000)) +
+                          ev("10:02:00'000");
   StringStream stream(log, 100);
   StringSpool spool;
   spool.room_ = 500;

@@ -49,6 +49,17 @@ TEST(LocateUsualLine, EveryFormAnswersAsTheMaskWalk) {
     const std::string expected = located(locate_usual_line_by_masks, size, blanks);
     EXPECT_EQ(located(locate_usual_line_in_lanes, size, blanks), expected);
     EXPECT_EQ(located(locate_usual_line_in_halves, size, blanks), expected);
+    // The unit word, found from the time, is the third of all the words.
+    static const unsigned char line[64] = {};
+    UsualLine usual;
+    if (locate_usual_line_by_masks(line, size, blanks, &usual)) {
+      const UsualWords words(blanks);
+      unsigned start;
+      unsigned word_size;
+      find_unit_word(line, blanks, usual, &start, &word_size);
+      EXPECT_EQ(start, words.start[2]);
+      EXPECT_EQ(word_size, words.size(2));
+    }
     if (HasFailure()) break;
   }
 }

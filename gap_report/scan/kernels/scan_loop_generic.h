@@ -77,8 +77,10 @@ inline int32_t parse_carried(LogReader* log, Piece* piece, uint64_t blanks, Carr
     TimeOfDay time;
     const int32_t stamp_ms = take_time(usual.time, &time);
     entry->take_usual_line(line, blanks, usual, time, stamp_ms, all_words);
-    const UsualWords words(blanks);
-    *unit_key = UnitTable::key_of_bytes(line + words.start[2], words.size(2));
+    unsigned unit_start;
+    unsigned unit_size;
+    find_unit_word(line, blanks, usual, &unit_start, &unit_size);
+    *unit_key = UnitTable::key_of_bytes(line + unit_start, unit_size);
     *held_time = true;
     return stamp_ms;
   }

@@ -1,0 +1,167 @@
+// Copyright 2026 The gap_report authors.
+//
+// The runs of bytes that a record writes as they stand: most of a record is
+// one. They are found 16 bytes at a time with SSE2, which every build of the
+// program has (the 32-bit one too), else 8 at a time in a 64-bit word.
+
+#ifndef GAP_REPORT_OUTPUTS_PLAIN_BYTES_H_
+#define GAP_REPORT_OUTPUTS_PLAIN_BYTES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace plain_bytes {
+
+/// Whether a JSON string holds `byte` as it stands: printable ASCII but the
+/// quote and the backslash.
+inline bool is_json_plain(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
+}
+
+/// Whether a CSV field holds `byte` as it stands, unquoted: ASCII but the
+/// separator, the quote, CR and LF.
+inline bool is_csv_plain(unsigned char byte, unsigned char separator) {
+  return byte < 0x80 && byte != separator && byte != '"' && byte != '\r' && byte != '\n';
+}
+
+#if defined(__SSE2__)
+
+/// The bits of the 16 bytes at `at` that are not plain.
+inline unsigned json_specials(const unsigned char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  // Signed, the bytes from 0x80 on are below 0x20 too.
+  const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                       _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x7E)));
+  const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(outside, escaped)));
+}
+
+inline __m128i csv_quote_bytes(__m128i bytes, unsigned char separator) {
+  return _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(separator))),
+                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+}
+
+inline unsigned csv_specials(const unsigned char* at, unsigned char separator) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  // movemask takes each byte's top bit: a byte from 0x80 on is one.
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(csv_quote_bytes(bytes, separator), bytes)));
+}
+
+inline unsigned csv_quote_specials(const unsigned char* at, unsigned char separator) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return static_cast<unsigned>(_mm_movemask_epi8(csv_quote_bytes(bytes, separator)));
+}
+
+inline unsigned ascii_specials(const unsigned char* at) {
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+}
+
+constexpr size_t kStep = 16;
+
+#else
+
+constexpr uint64_t kOnes = ~uint64_t{0} / 255;
+constexpr uint64_t kHighBits = kOnes * 0x80;
+
+inline uint64_t load_word(const unsigned char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+inline uint64_t zero_bytes(uint64_t word) {
+  return (word - kOnes) & ~word & kHighBits;
+}
+inline uint64_t bytes_equal(uint64_t word, unsigned char byte) {
+  return zero_bytes(word ^ (kOnes * byte));
+}
+
+// Nonzero where some byte is not plain (which one is left to the bytewise look).
+inline uint64_t json_specials(const unsigned char* at) {
+  const uint64_t word = load_word(at);
+  const uint64_t below = (word - kOnes * 0x20) & ~word & kHighBits;
+  const uint64_t above = ((word + kOnes) | word) & kHighBits;
+  return below | above | bytes_equal(word, '"') | bytes_equal(word, '\\');
+}
+inline uint64_t csv_quote_specials(const unsigned char* at, unsigned char separator) {
+  const uint64_t word = load_word(at);
+  return bytes_equal(word, separator) | bytes_equal(word, '"') | bytes_equal(word, '\r') |
+         bytes_equal(word, '\n');
+}
+inline uint64_t ascii_specials(const unsigned char* at) {
+  return load_word(at) & kHighBits;
+}
+inline uint64_t csv_specials(const unsigned char* at, unsigned char separator) {
+  return ascii_specials(at) | csv_quote_specials(at, separator);
+}
+
+constexpr size_t kStep = 8;
+
+#endif
+
+/// The length of the run at the start of `text` of bytes that `is_plain`
+/// takes, found a step at a time by `specials`.
+template <typename Specials, typename IsPlain>
+size_t plain_run(std::string_view text, Specials specials, IsPlain is_plain) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t at = 0;
+  while (at + kStep <= size && specials(bytes + at) == 0)
+    at += kStep;
+  // Short of a step from the end, with every byte before plain: the last
+  // step, overlapping the one before, tells the rest.
+  if (at + kStep > size && size >= kStep && specials(bytes + size - kStep) == 0) return size;
+  while (at < size && is_plain(bytes[at]))
+    ++at;
+  return at;
+}
+
+/// The length of the run of bytes at the start of `text` that a JSON string
+/// holds as they stand.
+inline size_t json_plain_run(std::string_view text) {
+  return plain_run(
+      text, [](const unsigned char* at) { return json_specials(at); },
+      [](unsigned char byte) { return is_json_plain(byte); });
+}
+
+/// The length of the run of bytes at the start of `text` that an unquoted CSV
+/// field holds as they stand.
+inline size_t csv_plain_run(std::string_view text, char separator) {
+  const auto sep = static_cast<unsigned char>(separator);
+  return plain_run(
+      text, [sep](const unsigned char* at) { return csv_specials(at, sep); },
+      [sep](unsigned char byte) { return is_csv_plain(byte, sep); });
+}
+
+/// The length of the run of ASCII bytes at the start of `text`.
+inline size_t ascii_run(std::string_view text) {
+  return plain_run(
+      text, [](const unsigned char* at) { return ascii_specials(at); },
+      [](unsigned char byte) { return byte < 0x80; });
+}
+
+/// The length of the run at the start of `text` of bytes that leave a CSV
+/// field unquoted: any but the separator, the quote, CR and LF.
+inline size_t csv_unquoted_run(std::string_view text, char separator) {
+  const auto sep = static_cast<unsigned char>(separator);
+  return plain_run(
+      text, [sep](const unsigned char* at) { return csv_quote_specials(at, sep); },
+      [sep](unsigned char byte) {
+        return byte != sep && byte != '"' && byte != '\r' && byte != '\n';
+      });
+}
+
+}  // namespace plain_bytes
+
+#endif  // GAP_REPORT_OUTPUTS_PLAIN_BYTES_H_

@@ -1,0 +1,58 @@
+// Copyright 2026 The gap_report authors.
+//
+// The records of one log's silences at the speed of the text report. They
+// are the same text but for a few values: the stamps, the length, the line's
+// number, the line and its unit. The writer is asked once for a record whose
+// values are markers, and the text between the markers is kept; each record
+// is then those joints and its values, put together in one buffer. A record
+// whose values the writer would not write as they stand (a quote to escape,
+// a byte above ASCII) is written field by field instead, as is every record
+// where the markers cannot be told apart from the rest.
+
+#ifndef GAP_REPORT_OUTPUTS_RECORD_TEMPLATE_H_
+#define GAP_REPORT_OUTPUTS_RECORD_TEMPLATE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outputs/record_writer.h"
+#include "outputs/silence_record.h"
+
+/// The text of a silence's record as joints around its values.
+class SilenceRecordTemplate {
+ public:
+  /// Asks `writer` for the record of a silence of `log` (with a unit or not),
+  /// keeping what lies between its values. `writer` must be the one the
+  /// records are then written through.
+  void make(const SilenceRecord& fields_of_log, RecordWriter* writer);
+
+  /// Whether make() found each value's place: else write() always declines.
+  bool usable() const { return usable_; }
+
+  /// Writes `record`, whose line is `line` (its bytes without the line
+  /// end), whole through the writer make() was given, and returns true with
+  /// `*written` saying whether the output took it. Returns false, writing
+  /// nothing, where a value would not be written as it stands.
+  bool write(const SilenceRecord& record, std::string_view line, RecordWriter* writer,
+             bool* written);
+
+ private:
+  bool usable_ = false;
+  bool with_unit_ = false;
+  /// Keeps `joint` as the next joint, padded for put_joint().
+  void add_joint(std::string_view joint);
+
+  /// The text before the start, after it, after the end, the length, the
+  /// line's number, the line and, with a unit, the unit; padded, and their
+  /// sizes.
+  std::vector<std::string> joints_;
+  std::vector<size_t> joint_sizes_;
+  /// Room enough for them all, padding included.
+  size_t joints_size_ = 0;
+  RecordText text_;
+};
+
+#endif  // GAP_REPORT_OUTPUTS_RECORD_TEMPLATE_H_

@@ -1,0 +1,156 @@
+// Copyright 2026 The gap_report authors.
+
+#include "runs/day_scan.h"
+
+#include <string>
+
+#include "outputs/gap_prefix_report.h"
+#include "outputs/no_silence_output.h"
+#include "outputs/record_writer.h"
+#include "outputs/silence_record.h"
+#include "outputs/summary_table.h"
+#include "scan/report_buffer.h"
+#include "scan/text_report.h"
+#include "scan/unit_table.h"
+
+namespace {
+
+/// The records' writer --format asks for; null for text.
+std::unique_ptr<RecordWriter> records_writer(const CommandLine& line, ReportBuffer* report) {
+  switch (line.format) {
+    case OutputFormat::kText:
+      return nullptr;
+    case OutputFormat::kCsv:
+      return std::make_unique<CsvWriter>(
+          report, line.csv_separator,
+          line.summary ? summary_field_names(line.per_unit) : silence_field_names(line.per_unit),
+          line.summary);
+    case OutputFormat::kJsonLines:
+      return std::make_unique<JsonLinesWriter>(report);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+RunOutputs::RunOutputs(const CommandLine& line, ReportBuffer* report)
+    : line_(line), report_(report), counts_only_(line.summary || line.check) {
+  if (report == nullptr) return;
+  records_ = records_writer(line, report);
+  if (records_) {
+    day_silences_ = std::make_unique<SilenceRecords>(records_.get());
+  } else if (line.several_logs()) {
+    day_silences_ = std::make_unique<DayPrefixReport>(report, line.show_gap);
+  }
+}
+
+RunOutputs::~RunOutputs() = default;
+
+void RunOutputs::write_heading() {
+  if (records_) records_->write_header();
+  if (line_.summary && !records_) report_->write(summary_table_heading());
+}
+
+bool RunOutputs::scan(LogReader* reader, const GapRule& rule, ScanState* state, const DayLog& log,
+                      const MidnightCarry& carry, ScanObserver* observer) {
+  if (counts_only_ || report_ == nullptr) {
+    NoSilenceOutput none;
+    return scan_log(reader, rule, state, &none, observer);
+  }
+  if (day_silences_) {
+    day_silences_->set_units(state->units);
+    DayLogOutput day_output(&log, carry, day_silences_.get());
+    return scan_log(reader, rule, state, &day_output, observer);
+  }
+  if (line_.show_gap) {
+    GapPrefixReport gap_prefixed(report_);
+    return scan_log(reader, rule, state, &gap_prefixed, observer);
+  }
+  TextReport text(report_);
+  return scan_log(reader, rule, state, &text, observer);
+}
+
+void RunOutputs::write_summary(std::string_view type, const DayLog* log,
+                               const DaySummary& summary) {
+  const std::string date = log != nullptr && log->date ? iso_date(*log->date) : "";
+  const std::string day = log != nullptr ? log->label() : "";
+  if (!records_) {
+    report_->write(summary_table_row(date, log != nullptr ? day : "total", summary));
+    return;
+  }
+  write_summary_record(type, day, date, summary, records_.get());
+  if (line_.per_unit) {
+    records_->null_field("unit");
+    records_->null_field("ongoing");
+  }
+  records_->end_record();
+}
+
+void RunOutputs::write_unit_rows(const DayLog& log, const PerUnitState& units,
+                                 const std::vector<SilenceToEnd>& to_end) {
+  const std::string date = log.date ? iso_date(*log.date) : "";
+  const auto write_row = [&](uint32_t unit) {
+    DaySummary summary = units.record(unit).summary;
+    if (summary.lines() == 0) return;
+    bool ongoing = false;
+    for (const SilenceToEnd& silence : to_end) {
+      if (silence.unit != unit) continue;
+      summary.add_silence(silence.start_ms, silence.end_ms, silence.length_ms());
+      ongoing = true;
+    }
+    const std::string_view name = units.units().name(unit);
+    if (!records_) {
+      report_->write(summary_table_row(date,
+                                       log.label() + " unit " + std::string(shown_unit_name(name)) +
+                                           (ongoing ? " (silent to the end)" : ""),
+                                       summary));
+      return;
+    }
+    write_summary_record("unit", log.label(), date, summary, records_.get());
+    records_->begin_log_text("unit");
+    records_->log_text(name);
+    records_->end_log_text();
+    records_->bool_field("ongoing", ongoing);
+    records_->end_record();
+  };
+  for (uint32_t unit = 0; unit < units.units().size(); ++unit)
+    write_row(unit);
+  write_row(UnitTable::kOtherUnits);
+}
+
+bool RunOutputs::write_silence_to_end(const DayLog& log, const SilenceToEnd& silence,
+                                      std::string_view unit_name) {
+  if (!records_) return false;
+  SilenceRecord record;
+  record.log = &log;
+  record.start_ms = silence.start_ms;
+  record.end_ms = silence.end_ms;
+  record.gap_ms = silence.length_ms();
+  record.unit = unit_name;
+  record.ongoing = true;
+  write_silence_fields(record, records_.get());
+  records_->end_record();
+  return true;
+}
+
+DayScan::DayScan(const CommandLine& line, const DayLog& log, const MidnightCarry& carry,
+                 RunOutputs* outputs, ScanObserver* run_observer)
+    : log_(log),
+      carry_(line.per_unit ? MidnightCarry() : carry),
+      rule_(line.threshold_seconds),
+      outputs_(outputs) {
+  carry_.start_scan(&state_);
+  // With --per-unit each log's units start afresh.
+  if (line.per_unit) state_.units = &units_.emplace();
+  const bool days_page = line.html_path && line.several_logs();
+  if (line.summary || days_page || line.watch || line.check)
+    observers_.add(&summary_observer_.emplace(&summary_, &log_, carry_));
+  if (line.html_path)
+    observers_.add(&timeline_observer_.emplace(&timeline_.emplace(), state_.units));
+  if (line.metrics_path && !line.watch) observers_.add(&metrics_observer_.emplace(&log_, carry_));
+  if (run_observer != nullptr) observers_.add(run_observer);
+}
+
+bool DayScan::scan(LogReader* reader) {
+  return outputs_->scan(reader, rule_, &state_, log_, carry_, observers_.chosen());
+}

@@ -1,0 +1,163 @@
+// Copyright 2026 The gap_report authors.
+
+#include "outputs/record_template.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "days/day_log.h"
+#include "outputs/plain_bytes.h"
+#include "outputs/record_writer.h"
+#include "outputs/silence_record.h"
+#include "scan/report_buffer.h"
+
+namespace {
+
+/// A writer of one format into a string.
+struct Written {
+  std::string text;
+  ReportBuffer buffer{[this](std::string_view part) {
+    text += part;
+    return true;
+  }};
+  std::unique_ptr<RecordWriter> writer;
+
+  explicit Written(char format) {
+    if (format == 'j') {
+      writer = std::make_unique<JsonLinesWriter>(&buffer);
+    } else {
+      writer = std::make_unique<CsvWriter>(&buffer, format, silence_field_names(true), false);
+    }
+  }
+  std::string flushed() {
+    buffer.flush();
+    return text;
+  }
+};
+
+SilenceRecord record_of(const DayLog& log, int32_t start_ms, int32_t end_ms, uint64_t number,
+                        std::string_view line, std::optional<std::string_view> unit) {
+  SilenceRecord record;
+  record.log = &log;
+  record.start_ms = start_ms;
+  record.end_ms = end_ms;
+  record.gap_ms = int64_t{end_ms} - start_ms;
+  record.line_number = number;
+  record.unit = unit;
+  record.write_line = [line](RecordWriter* writer) { writer->log_text(line); };
+  return record;
+}
+
+// The same records through the template and field by field, in every format,
+// for lines of every kind of byte: where the template declines, the record
+// is written field by field, so the two must never differ.
+TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
+  const std::vector<DayLog> logs = {DayLog::of_day("261221"),
+                                    DayLog::of_file("archive/a \"b\",c;d|e\x93.log"),
+                                    DayLog::of_file("=cmd")};
+  const std::string alphabet =
+      std::string("EQP 09:00:00'000 RUN,;|\"\\\t=+-@\r\x01\x7f\x80\x93\xe9", 40);
+  std::mt19937 random(7);
+  for (const char format : {'j', ',', ';', '|', '\t'}) {
+    for (const DayLog& log : logs) {
+      for (const bool with_unit : {false, true}) {
+        Written by_template(format);
+        Written by_fields(format);
+        SilenceRecordTemplate record_template;
+        SilenceRecord first = record_of(log, 0, 0, 1, "", std::nullopt);
+        if (with_unit) first.unit = "";
+        record_template.make(first, by_template.writer.get());
+        EXPECT_TRUE(record_template.usable()) << format;
+        int declined = 0;
+        for (int i = 0; i < 300; ++i) {
+          std::string line;
+          const size_t size = random() % 50;
+          for (size_t k = 0; k < size; ++k)
+            line += alphabet[random() % (i % 3 == 0 ? alphabet.size() : 16)];
+          if (i == 150) line.assign(kHeldRecordText + 5, ',');
+          const std::string unit = line.substr(0, random() % 8);
+          const int32_t start_ms = static_cast<int32_t>(random() % 90000000) - 1000000;
+          const int32_t end_ms = static_cast<int32_t>(random() % 200000000);
+          const SilenceRecord record =
+              record_of(log, start_ms, end_ms, random() % 100000000, line,
+                        with_unit ? std::optional<std::string_view>(unit) : std::nullopt);
+          bool written = false;
+          if (!record_template.write(record, line, by_template.writer.get(), &written)) {
+            ++declined;
+            write_silence_fields(record, by_template.writer.get());
+            written = by_template.writer->end_record();
+          }
+          EXPECT_TRUE(written);
+          write_silence_fields(record, by_fields.writer.get());
+          by_fields.writer->end_record();
+        }
+        EXPECT_EQ(by_template.flushed(), by_fields.flushed()) << format << " " << log.path;
+        // Stamps before midnight and the line too long to hold are declined;
+        // the rest, most of them, are not.
+        EXPECT_GT(declined, 0);
+        EXPECT_LT(declined, 200);
+      }
+    }
+  }
+}
+
+// A record kind whose field is made from the values (here a stamp written
+// with its day) cannot be a template: it would hold the first record's.
+class StampWithItsDay : public JsonLinesWriter {
+ public:
+  using JsonLinesWriter::JsonLinesWriter;
+  void text_field(std::string_view name, std::string_view text) override {
+    JsonLinesWriter::text_field(name, text);
+    if (name == "start") JsonLinesWriter::text_field("start_at", "2026-12-21T" + std::string(text));
+  }
+};
+
+TEST(SilenceRecordTemplate, IsNotUsedWhereAFieldIsMadeFromTheValues) {
+  std::string text;
+  ReportBuffer buffer([&text](std::string_view part) {
+    text += part;
+    return true;
+  });
+  StampWithItsDay writer(&buffer);
+  const DayLog log = DayLog::of_day("261221");
+  SilenceRecordTemplate record_template;
+  record_template.make(record_of(log, 0, 0, 1, "", std::nullopt), &writer);
+  EXPECT_FALSE(record_template.usable());
+  bool written;
+  EXPECT_FALSE(record_template.write(record_of(log, 1000, 2000, 2, "x", std::nullopt), "x", &writer,
+                                     &written));
+  buffer.flush();
+  EXPECT_EQ(text, "");
+}
+
+TEST(PlainBytes, RunsEndAtTheFirstByteToEscapeOrQuote) {
+  // Every length around a step, the byte at every place.
+  for (size_t size = 0; size <= 40; ++size) {
+    for (size_t at = 0; at <= size; ++at) {
+      for (const unsigned char byte : {0x00, 0x09, 0x0a, 0x0d, 0x1f, 0x20, 0x22, 0x2c, 0x3b, 0x5c,
+                                       0x7c, 0x7e, 0x7f, 0x80, 0xff}) {
+        std::string text(size, 'a');
+        if (at < size) text[at] = static_cast<char>(byte);
+        const bool json_plain = at == size || plain_bytes::is_json_plain(byte);
+        EXPECT_EQ(plain_bytes::json_plain_run(text), json_plain ? size : at) << size << " " << at;
+        for (const char separator : {',', ';', '|', '\t'}) {
+          const bool csv_plain =
+              at == size || plain_bytes::is_csv_plain(byte, static_cast<unsigned char>(separator));
+          EXPECT_EQ(plain_bytes::csv_plain_run(text, separator), csv_plain ? size : at);
+          const bool unquoted = at == size || (byte != static_cast<unsigned char>(separator) &&
+                                               byte != '"' && byte != '\r' && byte != '\n');
+          EXPECT_EQ(plain_bytes::csv_unquoted_run(text, separator), unquoted ? size : at);
+        }
+        EXPECT_EQ(plain_bytes::ascii_run(text), at == size || byte < 0x80 ? size : at);
+      }
+    }
+  }
+}
+
+}  // namespace

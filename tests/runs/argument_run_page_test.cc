@@ -1,0 +1,141 @@
+// Copyright 2026 The gap_report authors.
+//
+// --html: the timeline page besides the report, which stays the same, and the
+// page that cannot be written.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "argument_run_table.h"
+#include "end_to_end_support.h"
+#include "fixtures.h"
+
+namespace {
+
+/// An old page.html, and a disk that fills up before a new page is whole:
+/// files of at most 2 blocks of 512 bytes, which the report fits in and the
+/// page does not.
+void page_fills_the_disk(ArgCase* c) {
+  c->files = {{"page.html", "the page before\n"}};
+  c->limits = "trap '' XFSZ; ulimit -f 2";
+  c->only_because =
+      "the full disk is a file size limit of the shell's, which Wine's start-up does not live "
+      "with";
+}
+
+std::vector<ArgCase> page_rows() {
+  return {
+      // --html: the timeline page besides the report, which stays the same.
+      {"PageBesidesTheReport",
+       {"--html", "page.html", "261221", "30"},
+       log30() + "\n",
+       report30(),
+       0,
+       "",
+       LogAt::kDayPath,
+       Only::kAny,
+       Output::kFile,
+       {"<td id=\"log\">./Log/Log[261221]/EQP_LOG261221.log</td>", "<td id=\"day\">261221</td>",
+        "<td id=\"threshold\">30 s</td>", "<td id=\"lines-read\">4</td>",
+        "<td id=\"lines-without-time\">1</td>", "<td id=\"silence-count\">1</td>",
+        "<td class=\"length\">+30.001s</td><td class=\"number\">3</td>"}},
+      {"PageOfAPipedLogWithGaps",
+       {"--gap", "--log", "-", "--html=page.html", "30"},
+       log30() + ev("25:00:00'000"),
+       "+30.001s\t" + report30() + "+14h58m59.999s\t" + ev("25:00:00'000"),
+       0,
+       "",
+       LogAt::kPipe,
+       Only::kAny,
+       Output::kFile,
+       {"<td id=\"log\">standard input</td>", "<td id=\"day\">-</td>",
+        "<td id=\"outside-day\">1</td>", "<tr class=\"silence outside\">"}},
+      {"PageCannotBeWritten",
+       {"--html", "no/such/folder/page.html", "261221", "30"},
+       log30(),
+       report30(),
+       1,
+       kCannotWritePage},
+      with({"PageNamedOutsideTheAnsiCodePage",
+            {"--html", "\u03A9page.html", "261221", "30"},
+            log30(),
+            report30(),
+            0,
+            "",
+            LogAt::kDayPath,
+            Only::kAny,
+            Output::kFile,
+            {"<td id=\"day\">261221</td>"}},
+           [](ArgCase* c) {
+             c->page_name = "\u03A9page.html";
+             // The ANSI code page's best fit for "Ω" is "O".
+             c->files = {{"Opage.html", "an older page\n"}};
+           }),
+      with(
+          {"PageOnTheNullDevice",
+           {"--html", "/dev/null", "261221", "30"},
+           log30(),
+           report30(),
+           1,
+           kCannotWritePage,
+           LogAt::kDayPath,
+           Only::kPosix},
+          [](ArgCase* c) { c->only_because = "Windows' null device is NUL, in a row of its own"; }),
+      {"PageOnTheNulDevice",
+       {"--html", "nul.html", "261221", "30"},
+       log30(),
+       report30(),
+       1,
+       kCannotWritePage,
+       LogAt::kDayPath,
+       Only::kWindows},
+      with({"PageIntoAFifoNobodyReads",
+            {"--html", "page.fifo", "261221", "30"},
+            log30(),
+            report30(),
+            1,
+            kCannotWritePage,
+            LogAt::kDayPath,
+            Only::kPosix},
+           [](ArgCase* c) {
+             c->fifos = {"page.fifo"};
+             c->only_because = "Windows has no FIFO in its folders";
+           }),
+      with({"PageThatFillsTheDiskLeavesTheOldOne",
+            {"--html", "page.html", "261221", "30"},
+            log30(),
+            report30(),
+            1,
+            kCannotWritePage,
+            LogAt::kDayPath,
+            Only::kPosix},
+           page_fills_the_disk),
+      with({"PageOfSeveralDaysThatFillsTheDiskLeavesTheOldOne",
+            {"--html", "page.html", "261220", "261221", "30"},
+            log30(),
+            "261221\t" + report30(),
+            1,
+            about("./Log/Log[261220]/EQP_LOG261220.log", cannot_open_because("no such file")) +
+                kCannotWritePage,
+            LogAt::kDayPath,
+            Only::kPosix},
+           page_fills_the_disk),
+      {"PageAfterAReadError",
+       {"--log", "logs/old.log", "--html", "page.html", "30"},
+       "",
+       "",
+       1,
+       kCannotRead,
+       LogAt::kUnreadable,
+       Only::kPosix,
+       Output::kFile,
+       {"<p class=\"note\" id=\"read-error\">", "<td id=\"lines-read\">0</td>"}},
+
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, ArgumentModeRun, ::testing::ValuesIn(page_rows()), row_name);
+
+}  // namespace
