@@ -37,11 +37,14 @@ struct ParseCase {
 TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
+  const std::string not_finite = "it is not finite in single precision (beyond 3.4e38); ";
+  const std::string range_forms =
+      "a RANGE of seconds is 30 (alert above 30), 30: (below 30), ~:30 (above 30), 10:30 "
+      "(outside 10 to 30) or @10:30 (inside)";
   const std::string options =
       "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --format FORM, "
-      "--csv-separator C, --per-unit, --html FILE, --watch, --on-silence CMD, --check, --critical "
-      "SECONDS, "
-      "--until-now, --help, --version";
+      "--csv-separator C, --per-unit, --html FILE, --watch, --on-silence CMD, --check, --warning "
+      "RANGE, --critical RANGE, --timeout SECONDS, --until-now, --help, --version";
   const ParseCase cases[] = {
       // Accepted lines.
       {"day and threshold", {"261221", "30"}, false, Accepted{Action::kReport, "261221", {}, 30}},
@@ -245,27 +248,29 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        {"261221", "1e99"},
        false,
        std::nullopt,
-       "THRESHOLD '1e99' is refused: " + threshold_rule},
+       "THRESHOLD '1e99' is refused: " + not_finite + threshold_rule},
       {"a threshold past double precision",
        {"261221", "1e400"},
        false,
        std::nullopt,
-       "THRESHOLD '1e400' is refused: " + threshold_rule},
+       "THRESHOLD '1e400' is refused: " + not_finite + threshold_rule},
       {"just past the largest single",
        {"261221", "3.5e38"},
        false,
        std::nullopt,
-       "THRESHOLD '3.5e38' is refused: " + threshold_rule},
+       "THRESHOLD '3.5e38' is refused: " + not_finite + threshold_rule},
       {"an infinite threshold of a watch of today",
        {"--watch", "1e39"},
        false,
        std::nullopt,
-       "THRESHOLD '1e39' is refused: " + threshold_rule},
+       "THRESHOLD '1e39' is refused: " + not_finite + threshold_rule},
       {"an infinite --critical",
        {"--check", "--critical", "1e39", "261221", "30"},
        false,
        std::nullopt,
-       "option --critical '1e39' is refused: " + threshold_rule},
+       "option --critical '1e39' is refused: it holds a number that is not finite in single "
+       "precision (beyond 3.4e38); " +
+           range_forms},
       {"empty threshold",
        {"261221", ""},
        false,
@@ -300,6 +305,82 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   }
 }
 
+// --check's ranges: read in the plugins' syntax, written back in the
+// performance data's, and a critical range that could alert before the
+// warning one refused.
+TEST(ParseCommandLine, ReadsTheCheckRanges) {
+  const struct {
+    std::vector<std::string> args;
+    const char* warning;   ///< the warning range as written back; null: refused
+    const char* critical;  ///< the critical one, "" for none; or the refusal
+  } cases[] = {
+      {{"--check", "261221", "30"}, "30", ""},
+      {{"--check", "-w", "30", "261221"}, "30", ""},
+      {{"--check", "--warning=0:30", "261221"}, "30", ""},
+      {{"--check", "-w", "30:", "261221"}, "30:", ""},
+      {{"--check", "-w", "~:30", "-c", "~:60", "261221"}, "~:30", "~:60"},
+      {{"--check", "-w", "10:30", "-c", "5:60", "--log", "a.log"}, "10:30", "5:60"},
+      {{"--check", "-w", "@10:30", "-c", "@15:20", "261221"}, "@10:30", "@15:20"},
+      {{"--check", "-w", "2.5e1", "-c", "1e9", "261221"}, "25", "1000000000"},
+      {{"--check", "-w", "0.001", "261221"}, "0.001", ""},
+      {{"--check", "-w", "-5:30", "-c", "0:40", "261221"}, "-5:30", "40"},
+      {{"--check", "--critical", "60", "261221", "30"}, "30", "60"},
+      {{"--check", "--critical", "30", "261221", "30"}, "30", "30"},
+      {{"--check", "-c", "20", "261221", "30"},
+       nullptr,
+       "option --critical '20' is refused: it alerts on silences that the warning range '30' does "
+       "not, so a check would be CRITICAL before WARNING"},
+      {{"--check", "-w", "10:30", "-c", "60", "261221"}, "10:30", "60"},
+      {{"--check", "-w", "10:30", "-c", "20", "261221"},
+       nullptr,
+       "option --critical '20' is refused: it alerts on silences that the warning range '10:30' "
+       "does not, so a check would be CRITICAL before WARNING"},
+      {{"--check", "-w", "30", "-c", "@40:50", "261221"}, "30", "@40:50"},
+      {{"--check", "-w", "@40:50", "-c", "30", "261221"},
+       nullptr,
+       "option --critical '30' is refused: it alerts on silences that the warning range '@40:50' "
+       "does not, so a check would be CRITICAL before WARNING"},
+      {{"--check", "-w", "30:10", "261221"},
+       nullptr,
+       "option --warning '30:10' is refused: its start comes after its end; a RANGE"},
+      {{"--check", "-w", ":30", "261221"},
+       nullptr,
+       "option --warning ':30' is refused: its start is missing before ':'"},
+      {{"--check", "-w", "a:30", "261221"},
+       nullptr,
+       "option --warning 'a:30' is refused: its start"},
+      {{"--check", "-w", "", "261221"}, nullptr, "option --warning '' is refused: it is empty"},
+      {{"--check", "-w", "1e39", "261221"},
+       nullptr,
+       "option --warning '1e39' is refused: it holds a number that is not finite"},
+      {{"--check", "-w", "30", "261221", "30"},
+       nullptr,
+       "unexpected argument '30': with --warning, THRESHOLD is left out; the arguments are -w "
+       "RANGE DAY"},
+      {{"--check", "-w", "30"}, nullptr, "missing DAY: the arguments are -w RANGE DAY"},
+      {{"-w", "30", "261221"}, nullptr, "option --warning goes with --check"},
+      {{"-t", "5", "261221", "30"}, nullptr, "option --timeout goes with --check"},
+      {{"--check", "-t", "-1", "261221", "30"},
+       nullptr,
+       "option --timeout '-1' is refused: a number of seconds above 0: 10, 2.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    CommandLine line;
+    std::string error;
+    const bool accepted = parse_command_line(c.args, false, &line, &error);
+    ASSERT_EQ(accepted, c.warning != nullptr) << error;
+    if (!accepted) {
+      EXPECT_EQ(error.rfind(c.critical, 0), 0u) << error;
+      continue;
+    }
+    ASSERT_TRUE(line.warning);
+    EXPECT_EQ(line.warning->text(), c.warning);
+    EXPECT_EQ(line.critical ? line.critical->text() : "", c.critical);
+    EXPECT_EQ(line.logs.size(), 1u);
+  }
+}
+
 TEST(ParseCommandLine, ForgetsWhatAnEarlierLineSet) {
   CommandLine line;
   std::string error;
@@ -321,10 +402,13 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
         "  --gap           write in front of each reported line the silence",
         "  --per-unit      measure each unit of the equipment (the first word",
         "  -h, --help      write this help and end\n",
-        "  --version       write the version and the byte kernel the scan\n"
-        "                  uses, and end\n",
         "  --csv-separator C\n                  part the fields of --format csv by C",
-        "  --critical SECONDS\n                  with --check, a silence above SECONDS",
+        "       gap_report --check [OPTIONS] -w RANGE [-c RANGE] DAY|--log FILE\n",
+        "  -w, --warning RANGE\n                  with --check, WARNING when the longest silence",
+        "  -c, --critical RANGE\n                  with --check, CRITICAL when the longest",
+        "  -t, --timeout SECONDS\n                  with --check, answer UNKNOWN once SECONDS",
+        "  -V, --version   write the version",
+        "a refused command line, --timeout, and --help or --version with --check)\n",
         "  --on-silence CMD\n                  with --watch, run CMD once per silence",
         "environment:\n  GAP_REPORT_KERNEL\n                  scan with this byte kernel",
         "  0  the whole log was read", "  1  a log could not be opened or read",
