@@ -29,15 +29,65 @@ class ArgumentConsole : public Console {
   size_t next_ = 0;
 };
 
+/// Reads the whole of `text` as the dialogue reads a threshold, of either
+/// sign and perhaps not finite.
+bool read_number(std::string_view text, float* value) {
+  ArgumentConsole console(text);
+  return read_threshold_number(&console, value) && console.get() == EOF;
+}
+
+constexpr std::string_view kRangeForms =
+    "a RANGE of seconds is 30 (alert above 30), 30: (below 30), ~:30 (above 30), 10:30 "
+    "(outside 10 to 30) or @10:30 (inside)";
+
 }  // namespace
 
 bool read_threshold(std::string_view text, float* seconds) {
-  ArgumentConsole console(text);
   float value;
-  if (!read_threshold_number(&console, &value) || console.get() != EOF) return false;
-  if (value < 0 || !std::isfinite(value)) return false;
+  if (!read_number(text, &value) || value < 0 || !std::isfinite(value)) return false;
   *seconds = value;
   return true;
+}
+
+bool read_range(std::string_view text, CheckRange* range, std::string* why) {
+  CheckRange read;
+  if (!text.empty() && text[0] == '@') {
+    read.inside = true;
+    text.remove_prefix(1);
+  }
+  const size_t colon = text.find(':');
+  std::string_view end = text;
+  if (colon != std::string_view::npos) {
+    const std::string_view start = text.substr(0, colon);
+    end = text.substr(colon + 1);
+    if (start == "~") {
+      read.start_open = true;
+    } else if (!read_number(start, &read.start)) {
+      *why = start.empty() ? "its start is missing before ':'" : "its start is no number";
+      return false;
+    }
+    read.end_open = end.empty();
+  }
+  if (!read.end_open && !read_number(end, &read.end)) {
+    *why = end.empty() ? "it is empty" : "its end is no number";
+    return false;
+  }
+  if ((!read.start_open && !std::isfinite(read.start)) ||
+      (!read.end_open && !std::isfinite(read.end))) {
+    *why = "it holds a number that is not finite in single precision (beyond 3.4e38)";
+    return false;
+  }
+  if (!read.start_open && !read.end_open && read.start > read.end) {
+    *why = "its start comes after its end";
+    return false;
+  }
+  *range = read;
+  return true;
+}
+
+std::string range_refusal(std::string_view option, std::string_view text, std::string_view why) {
+  return std::string(option) + " " + quoted(text) + " is refused: " + std::string(why) + "; " +
+         std::string(kRangeForms);
 }
 
 std::string quoted(std::string_view text) {
@@ -50,5 +100,11 @@ std::string quoted(std::string_view text) {
 }
 
 std::string threshold_refusal(std::string_view what, std::string_view text) {
+  float value;
+  if (read_number(text, &value) && !std::isfinite(value)) {
+    return std::string(what) + " " + quoted(text) +
+           " is refused: it is not finite in single precision (beyond 3.4e38); " +
+           std::string(kThresholdAllowed);
+  }
   return std::string(what) + " " + quoted(text) + " is refused: " + std::string(kThresholdAllowed);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "outputs/check_range.h"
+
 constexpr std::string_view kDayAllowed = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
 constexpr std::string_view kThresholdAllowed =
     "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
@@ -19,11 +21,19 @@ constexpr std::string_view kDateAllowed = "a date yymmdd that exists, in 2000 to
 /// is refused. Stores it in `*seconds`.
 bool read_threshold(std::string_view text, float* seconds);
 
+/// Reads `text` as a range of the check (outputs/check_range.h); false with
+/// why it is refused in `*why`.
+bool read_range(std::string_view text, CheckRange* range, std::string* why);
+
+/// What a refused RANGE of `option` ("option --warning") says.
+std::string range_refusal(std::string_view option, std::string_view text, std::string_view why);
+
 /// `text` quoted, and cut after about 60 bytes (never inside a UTF-8
 /// character), with "…" for the rest.
 std::string quoted(std::string_view text);
 
-/// The refusal of a THRESHOLD argument (or of --critical's, `what`).
+/// The refusal of a THRESHOLD argument (or of an option's seconds, `what`);
+/// a number that is not finite is refused as such.
 std::string threshold_refusal(std::string_view what, std::string_view text);
 
 #endif  // GAP_REPORT_CLI_ARGUMENT_VALUES_H_

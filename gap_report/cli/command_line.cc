@@ -140,6 +140,52 @@ bool take_arguments(const std::vector<std::string_view>& positional, const Optio
   return true;
 }
 
+/// The arguments of a check whose warning range is --warning's: a DAY, or
+/// none where --log names the log.
+bool take_log_without_threshold(const std::vector<std::string_view>& positional,
+                                const OptionValues& values, std::string* error) {
+  const bool with_days = names_days(values);
+  const std::string form = with_days ? "-w RANGE DAY" : "-w RANGE --log FILE";
+  const size_t wanted = with_days ? 1 : 0;
+  if (positional.size() < wanted) {
+    *error = "missing DAY: the arguments are " + form;
+    return false;
+  }
+  float seconds;
+  if (positional.size() > wanted && read_threshold(positional.back(), &seconds)) {
+    *error = "unexpected argument " + quoted(positional.back()) +
+             ": with --warning, THRESHOLD is left out; the arguments are " + form;
+    return false;
+  }
+  if (positional.size() > wanted) {
+    *error = "option --check checks one log: a DAY or a --log FILE";
+    return false;
+  }
+  CommandLine* line = values.line;
+  if (with_days) {
+    if (!is_acceptable_day_code(positional[0])) {
+      *error = "DAY " + quoted(positional[0]) + " is refused: " + std::string(kDayAllowed);
+      return false;
+    }
+    line->logs.push_back(DayLog::of_day(std::string(positional[0])));
+  }
+  for (const std::string& path : values.log_paths)
+    line->logs.push_back(DayLog::of_file(path));
+  return true;
+}
+
+/// A check's ranges: THRESHOLD's where --warning gave none, and a critical
+/// range that alerts only where the warning range does, so that no check is
+/// CRITICAL before it is WARNING.
+bool take_check_ranges(CommandLine* line, std::string* error) {
+  if (!line->warning) line->warning = CheckRange::above(line->threshold_seconds);
+  if (!line->critical || line->critical->within_alerts_of(*line->warning)) return true;
+  *error = "option --critical '" + line->critical->text() +
+           "' is refused: it alerts on silences that the warning range '" + line->warning->text() +
+           "' does not, so a check would be CRITICAL before WARNING";
+  return false;
+}
+
 }  // namespace
 
 bool asks_for_check(const std::vector<std::string>& args) {
@@ -179,8 +225,11 @@ bool parse_command_line(const std::vector<std::string>& args, bool slash_help, C
     *error = threshold_refusal("THRESHOLD", positional[0]);
     return false;
   }
-  if (!check_report_options(values, error) || !take_arguments(positional, values, error))
+  if (!check_report_options(values, error)) return false;
+  if (!(line->warning ? take_log_without_threshold(positional, values, error)
+                      : take_arguments(positional, values, error)))
     return false;
+  if (line->check && !take_check_ranges(line, error)) return false;
   line->names_logs = line->several_logs() || line->summary || line->format != OutputFormat::kText ||
                      values.from_day.has_value();
   return true;

@@ -8,6 +8,7 @@
 //   gap_report [OPTIONS] --log FILE [--log FILE]... THRESHOLD
 //   gap_report --watch [OPTIONS] [DAY | --log FILE] THRESHOLD
 //   gap_report --check [OPTIONS] DAY|--log FILE THRESHOLD
+//   gap_report --check [OPTIONS] -w RANGE [-c RANGE] DAY|--log FILE
 
 #ifndef GAP_REPORT_CLI_COMMAND_LINE_H_
 #define GAP_REPORT_CLI_COMMAND_LINE_H_
@@ -20,6 +21,7 @@
 
 #include "cli/help_text.h"  // what --help and --version, the actions of a line, write
 #include "days/day_log.h"
+#include "outputs/check_range.h"
 
 /// The exit statuses of a run started with arguments.
 enum ExitStatus {
@@ -70,8 +72,14 @@ struct CommandLine {
   std::optional<std::string> on_silence;
   /// --check: one line and status for a monitoring system (check_output.h).
   bool check = false;
-  /// --critical SECONDS: with --check, a silence above it is CRITICAL.
-  std::optional<float> critical_seconds;
+  /// -w/--warning RANGE: with --check, the range whose alert is WARNING, in
+  /// place of THRESHOLD; once the line is read, THRESHOLD's range where none
+  /// was given.
+  std::optional<CheckRange> warning;
+  /// -c/--critical RANGE: with --check, the range whose alert is CRITICAL.
+  std::optional<CheckRange> critical;
+  /// -t/--timeout SECONDS: with --check, UNKNOWN once SECONDS have passed.
+  std::optional<float> timeout_seconds;
   /// --until-now: with --check, the silence from the last line until now
   /// counts, whatever the log's day.
   bool until_now = false;

@@ -36,6 +36,7 @@ std::string usage_and_rule(bool slash_help) {
          "       gap_report [OPTIONS] --log FILE --log FILE... THRESHOLD\n"
          "       gap_report --watch [OPTIONS] [DAY | --log FILE] THRESHOLD\n"
          "       gap_report --check [OPTIONS] DAY|--log FILE THRESHOLD\n"
+         "       gap_report --check [OPTIONS] -w RANGE [-c RANGE] DAY|--log FILE\n"
          "       gap_report      (no arguments: asks for the day and the threshold)\n"
          "\n"
          "Writes each line of an equipment log that follows a silence of more than\n"
@@ -57,7 +58,7 @@ constexpr std::string_view kExitStatuses =
     "  2  the command line was refused\n"
     "  --watch: 130 when Ctrl-C (SIGINT) ended it, 143 for SIGTERM, 1 as above\n"
     "  --check: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (no log, a read error,\n"
-    "     a refused command line)\n";
+    "     a refused command line, --timeout, and --help or --version with --check)\n";
 
 }  // namespace
 

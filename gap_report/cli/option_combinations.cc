@@ -13,7 +13,9 @@ const char* live_option_outside_its_mode(const CommandLine& line) {
     return "options --watch and --check are given together; a run does one";
   if (line.on_silence && !line.watch) return "option --on-silence goes with --watch";
   if (line.until_now && !line.check) return "option --until-now goes with --check";
-  if (line.critical_seconds && !line.check) return "option --critical goes with --check";
+  if (line.critical && !line.check) return "option --critical goes with --check";
+  if (line.warning && !line.check) return "option --warning goes with --check";
+  if (line.timeout_seconds && !line.check) return "option --timeout goes with --check";
   return nullptr;
 }
 

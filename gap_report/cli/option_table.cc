@@ -48,6 +48,19 @@ bool take_output_file(std::string_view name, std::string_view one, std::string_v
   return true;
 }
 
+/// Takes the RANGE of --warning or --critical into `*range`.
+bool take_range(std::string_view name, std::string_view value, std::optional<CheckRange>* range,
+                std::string* error) {
+  CheckRange read;
+  std::string why;
+  if (!read_range(value, &read, &why)) {
+    *error = range_refusal("option " + std::string(name), value, why);
+    return false;
+  }
+  *range = read;
+  return true;
+}
+
 constexpr OptionSpec kOptions[] = {
     {"--log", "", "FILE",
      "read FILE instead of a day's log (then no DAY is given);\n"
@@ -190,14 +203,31 @@ constexpr OptionSpec kOptions[] = {
        values->line->check = true;
        return true;
      }},
-    {"--critical", "", "SECONDS", "with --check, a silence above SECONDS is CRITICAL",
+    {"--warning", "-w", "RANGE",
+     "with --check, WARNING when the longest silence, the one\n"
+     "still going on included, is in RANGE's alert: 30 above 30 s,\n"
+     "30: below 30, ~:30 above 30, 10:30 outside 10 to 30, @10:30\n"
+     "inside; THRESHOLD is then left out (it means -w THRESHOLD)",
+     [](std::string_view value, OptionValues* values, std::string* error) {
+       return take_range("--warning", value, &values->line->warning, error);
+     }},
+    {"--critical", "-c", "RANGE",
+     "with --check, CRITICAL when the longest silence is in\n"
+     "RANGE's alert: with a number, a silence above it",
+     [](std::string_view value, OptionValues* values, std::string* error) {
+       return take_range("--critical", value, &values->line->critical, error);
+     }},
+    {"--timeout", "-t", "SECONDS",
+     "with --check, answer UNKNOWN once SECONDS have passed\n"
+     "without an answer (a huge log, a pipe that goes on)",
      [](std::string_view value, OptionValues* values, std::string* error) {
        float seconds;
-       if (!read_threshold(value, &seconds)) {
-         *error = threshold_refusal("option --critical", value);
+       if (!read_threshold(value, &seconds) || seconds == 0) {
+         *error = "option --timeout " + quoted(value) +
+                  " is refused: a number of seconds above 0: 10, 2.5";
          return false;
        }
-       values->line->critical_seconds = seconds;
+       values->line->timeout_seconds = seconds;
        return true;
      }},
     {"--until-now", "", "",
@@ -212,7 +242,7 @@ constexpr OptionSpec kOptions[] = {
        values->line->action = CommandLine::Action::kHelp;
        return true;
      }},
-    {"--version", "", "", "write the version and the byte kernel the scan\nuses, and end",
+    {"--version", "-V", "", "write the version and the byte kernel the scan\nuses, and end",
      [](std::string_view, OptionValues* values, std::string*) {
        values->line->action = CommandLine::Action::kVersion;
        return true;

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "outputs/number_text.h"
-#include "scan/gap_rule.h"
 
 namespace {
 
@@ -22,65 +21,76 @@ std::string seconds_value(int64_t ms) {
   return text;
 }
 
-/// A threshold as it is read: "30", "2.5", "0.001".
-std::string threshold_value(float seconds) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
-  return text;
-}
-
 std::string perfdata(std::string_view label, const std::string& value, const std::string& warn,
                      const std::string& crit) {
   return std::string(label) + "=" + value + ";" + warn + ";" + crit + ";0";
 }
 
-int64_t ongoing_or_zero(const CheckFigures& figures) {
-  return std::max<int64_t>(figures.ongoing_ms.value_or(0), 0);
+int64_t ongoing_ms(const CheckFigures& figures) {
+  return figures.ongoing ? std::max<int64_t>(figures.ongoing->ms, 0) : 0;
+}
+
+/// The text a monitoring engine shows: no '|', which would start the
+/// performance data.
+std::string without_bars(std::string text) {
+  std::replace(text.begin(), text.end(), '|', '!');
+  return text;
+}
+
+/// What the line says of the silences, before the lines' count.
+std::string silences_text(const CheckFigures& figures, const CheckLimits& limits,
+                          CheckStatus status) {
+  const int64_t ongoing = ongoing_ms(figures);
+  const auto longest_text = [&figures] {
+    const CheckSilence& longest = *figures.longest;
+    return "longest silence " + format_gap(longest.ms) + ", " + check_stamp(longest.start_ms) +
+           " to " + check_stamp(longest.end_ms);
+  };
+  if (status == kCheckOk) {
+    if (limits.warning.is_upper_limit())
+      return "no silence above " + plain_decimal(limits.warning.end) + "s";
+    return figures.longest ? longest_text() : "no silence";
+  }
+  std::string text;
+  if (figures.longest && limits.warning.alerts(figures.longest->ms)) text = longest_text();
+  if (figures.ongoing && limits.warning.alerts(ongoing)) {
+    if (!text.empty()) text += "; ";
+    text += "silent since " + check_stamp(figures.ongoing->since_ms);
+    if (figures.ongoing->days_before == 1) text += " the day before";
+    text += ", " + format_gap(ongoing) + " so far";
+  }
+  return text;
 }
 
 }  // namespace
 
 CheckStatus check_status(const CheckFigures& figures, const CheckLimits& limits) {
-  // Every silence the scan reported lies above THRESHOLD; the ongoing one
-  // counts once it does too.
-  const int64_t ongoing_ms = ongoing_or_zero(figures);
-  const bool ongoing_counts = GapRule(limits.warning_seconds).is_above(ongoing_ms);
-  if (figures.summary.silences() == 0 && !ongoing_counts) return kCheckOk;
-  const int64_t worst =
-      std::max<int64_t>(figures.summary.silences() > 0 ? figures.summary.longest_ms() : 0,
-                        ongoing_counts ? ongoing_ms : 0);
-  if (limits.critical_seconds && GapRule(*limits.critical_seconds).is_above(worst))
-    return kCheckCritical;
-  return kCheckWarning;
+  const int64_t longest =
+      std::max<int64_t>(figures.longest ? figures.longest->ms : 0, ongoing_ms(figures));
+  if (limits.critical && limits.critical->alerts(longest)) return kCheckCritical;
+  return limits.warning.alerts(longest) ? kCheckWarning : kCheckOk;
 }
 
 std::string check_line(const CheckFigures& figures, const CheckLimits& limits) {
-  const DaySummary& summary = figures.summary;
-  const int64_t ongoing_ms = ongoing_or_zero(figures);
-  std::string text;
-  if (summary.silences() > 0) {
-    text = "longest silence " + format_gap(summary.longest_ms()) + ", " +
-           format_stamp(summary.longest_start_ms()) + " to " +
-           format_stamp(summary.longest_end_ms());
-  }
-  if (GapRule(limits.warning_seconds).is_above(ongoing_ms)) {
-    if (!text.empty()) text += "; ";
-    text += "silent since " + format_stamp(summary.last_ms()) + ", " + format_gap(ongoing_ms) +
-            " so far";
-  }
-  if (text.empty()) text = "no silence above " + threshold_value(limits.warning_seconds) + "s";
-  text += " (" + std::to_string(summary.lines()) + (summary.lines() == 1 ? " line)" : " lines)");
-
-  const std::string warn = threshold_value(limits.warning_seconds);
-  const std::string crit =
-      limits.critical_seconds ? threshold_value(*limits.critical_seconds) : std::string();
-  return std::string("SILENCE ") + kWords[check_status(figures, limits)] + " - " + text + " | " +
-         perfdata("longest", seconds_value(summary.longest_ms()), warn, crit) + " " +
-         perfdata("ongoing", seconds_value(ongoing_ms), warn, crit) + " " +
-         perfdata("silences", std::to_string(summary.silences()), "", "") + " " +
-         perfdata("lines", std::to_string(summary.lines()), "", "") + "\n";
+  const CheckStatus status = check_status(figures, limits);
+  const std::string text = silences_text(figures, limits, status) + " (" +
+                           std::to_string(figures.lines) +
+                           (figures.lines == 1 ? " line)" : " lines)");
+  const std::string warn = limits.warning.text();
+  const std::string crit = limits.critical ? limits.critical->text() : std::string();
+  return std::string("SILENCE ") + kWords[status] + " - " + without_bars(text) + " | " +
+         perfdata("longest", seconds_value(figures.longest ? figures.longest->ms : 0), warn, crit) +
+         " " + perfdata("ongoing", seconds_value(ongoing_ms(figures)), warn, crit) + " " +
+         perfdata("silences", std::to_string(figures.alerting_silences), "", "") + " " +
+         perfdata("lines", std::to_string(figures.lines), "", "") + "\n";
 }
 
 std::string unknown_check_line(std::string_view why) {
-  return "SILENCE UNKNOWN - " + std::string(why) + "\n";
+  return "SILENCE UNKNOWN - " + without_bars(std::string(why)) + "\n";
+}
+
+std::string check_stamp(int32_t stamp_ms) {
+  std::string text = format_stamp(stamp_ms);
+  std::replace(text.begin(), text.end(), '\'', '.');
+  return text;
 }

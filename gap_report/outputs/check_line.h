@@ -4,10 +4,13 @@
 // Nagios, Icinga, Naemon, NSClient++ and other monitoring systems run on
 // every host: one line, and an exit status that names its word.
 //
-//   SILENCE WARNING - longest silence +40.000s, 08:00:10'000 to 08:00:50'000 (3 lines) |
+//   SILENCE WARNING - longest silence +40.000s, 08:00:10.000 to 08:00:50.000 (3 lines) |
 //   longest=40.000s;30;60;0 ongoing=0s;30;60;0 silences=1;;;0 lines=3;;;0
 //
-// (one line; the figures after '|' are the performance data).
+// (one line; the figures after '|' are the performance data). The text before
+// the '|' holds none, nor any other byte a monitoring engine takes out of a
+// plugin's output (` ~ $ & ' " < >) where the check writes it itself: the
+// stamps are written 08:00:10.000, and a '|' of a DAY or a path becomes '!'.
 
 #ifndef GAP_REPORT_OUTPUTS_CHECK_LINE_H_
 #define GAP_REPORT_OUTPUTS_CHECK_LINE_H_
@@ -17,30 +20,50 @@
 #include <string>
 #include <string_view>
 
-#include "scan/day_summary.h"
+#include "outputs/check_range.h"
 
 /// The check's exit statuses and the words they stand for.
 enum CheckStatus {
-  kCheckOk = 0,        ///< no silence above THRESHOLD
-  kCheckWarning = 1,   ///< a silence above THRESHOLD
-  kCheckCritical = 2,  ///< a silence above --critical
+  kCheckOk = 0,        ///< the longest silence is in neither range's alert
+  kCheckWarning = 1,   ///< in the warning range's (above THRESHOLD)
+  kCheckCritical = 2,  ///< in the critical range's (above --critical)
   kCheckUnknown = 3,   ///< the log cannot be opened or read, or the command line is refused
 };
 
-/// What the check is measured against.
+/// What the check is measured against: the warning range (-w, or THRESHOLD),
+/// and the critical one where it is given.
 struct CheckLimits {
-  float warning_seconds = 0;
-  std::optional<float> critical_seconds;
+  CheckRange warning;
+  std::optional<CheckRange> critical;
 };
 
-/// The figures of the log: the scan's, and the silence from its last line
+/// One silence: its length and its two stamps.
+struct CheckSilence {
+  int64_t ms = 0;
+  int32_t start_ms = 0;
+  int32_t end_ms = 0;
+};
+
+/// The silence from the last time known until now: from the log's last
+/// stamp, the day before's (`days_before` 1), or the start of the day.
+struct OngoingSilence {
+  int64_t ms = 0;
+  int32_t since_ms = 0;
+  int32_t days_before = 0;
+};
+
+/// The figures of the log: the longest silence between its lines (whatever
+/// its length), how many silences alert in the warning range, and the silence
 /// until now when that counts (today's log, or --until-now).
 struct CheckFigures {
-  DaySummary summary;
-  std::optional<int64_t> ongoing_ms;
+  uint64_t lines = 0;
+  std::optional<CheckSilence> longest;
+  uint64_t alerting_silences = 0;
+  std::optional<OngoingSilence> ongoing;
 };
 
-/// The status the figures give.
+/// The status the figures give: that of the longest silence, the ongoing one
+/// included.
 CheckStatus check_status(const CheckFigures& figures, const CheckLimits& limits);
 
 /// The check's line, its line feed included, for the status check_status()
@@ -49,5 +72,8 @@ std::string check_line(const CheckFigures& figures, const CheckLimits& limits);
 
 /// The line of a check that could not be made: UNKNOWN and why.
 std::string unknown_check_line(std::string_view why);
+
+/// A stamp as the check writes it: "08:00:10.000".
+std::string check_stamp(int32_t stamp_ms);
 
 #endif  // GAP_REPORT_OUTPUTS_CHECK_LINE_H_

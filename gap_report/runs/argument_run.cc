@@ -138,9 +138,14 @@ int run_with_arguments(const std::vector<std::string>& args) {
   std::string error;
   const bool slash_help = slash_asks_for_help();
   if (!parse_command_line(args, slash_help, &line, &error)) return refuse_command_line(args, error);
-  if (line.action == CommandLine::Action::kHelp) return write_text(help_text(slash_help));
+  // With --check, as a monitoring plugin does: status 3, so that a
+  // mistyped service definition never shows as OK.
+  const auto answered = [&args](int status) {
+    return asks_for_check(args) ? kCheckUnknown : status;
+  };
+  if (line.action == CommandLine::Action::kHelp) return answered(write_text(help_text(slash_help)));
   if (line.action == CommandLine::Action::kVersion)
-    return write_text(version_text(kernels::active_kernel_name()));
+    return answered(write_text(version_text(kernels::active_kernel_name())));
   // Before anything is read or written: a report or a page that would
   // destroy a log (a watch's too, which would feed on itself for ever). Not
   // even the check's line goes to a standard output that is the log.

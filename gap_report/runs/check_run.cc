@@ -3,31 +3,136 @@
 #include "runs/check_run.h"
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "cli/command_line.h"
 #include "cli/messages.h"
+#include "days/calendar.h"
 #include "days/live_clock.h"
+#include "days/midnight_carry.h"
 #include "outputs/check_line.h"
+#include "platform/deadline.h"
 #include "runs/day_scan.h"
 #include "runs/log_input.h"
 #include "runs/log_messages.h"
+#include "scan/gap_rule.h"
 #include "scan/log_reader.h"
 #include "scan/milliseconds.h"
+#include "scan/scan_observer.h"
 
 namespace {
 
-/// The silence from the last line until now, on the PC's clock: its day
-/// counts when the log's day is a date, else the log is taken as today's.
-std::optional<int64_t> silence_until_now(const DaySummary& summary, const std::string& day_code) {
-  // A last stamp of 00:00:00'000 counts as no line, as in the report.
-  if (!summary.has_stamps() || summary.last_ms() == 0) return std::nullopt;
-  const Now now = pc_now();
-  const std::optional<int32_t> log_day = day_number_of(day_code);
+/// Every silence between the log's lines, whatever its length, measured as
+/// the report's rule measures it (not before the first line, after a
+/// midnight stamp or before a start event): the longest, and how many alert
+/// in the warning range.
+class SilenceMeter final : public ScanObserver {
+ public:
+  explicit SilenceMeter(const CheckRange& warning) : warning_(warning) {}
+
+  void line_seen(int32_t stamp_ms, bool, const LogEntry& entry) override {
+    const int32_t previous_ms = previous_ms_;
+    previous_ms_ = stamp_ms;
+    if (previous_ms == 0 || GapRule::is_start_event(entry)) return;
+    const int32_t gap_ms = GapRule::gap_ms(previous_ms, stamp_ms);
+    if (gap_ms <= 0) return;
+    if (warning_.alerts(gap_ms)) ++alerting_;
+    if (!longest_ || gap_ms > longest_->ms) longest_ = CheckSilence{gap_ms, previous_ms, stamp_ms};
+  }
+
+  const std::optional<CheckSilence>& longest() const { return longest_; }
+  uint64_t alerting() const { return alerting_; }
+
+ private:
+  CheckRange warning_;
+  int32_t previous_ms_ = 0;
+  std::optional<CheckSilence> longest_;
+  uint64_t alerting_ = 0;
+};
+
+/// The calendar day before `day`; none before the calendar's first.
+std::optional<CalendarDay> day_before(const CalendarDay& day) {
+  CalendarDay before = day;
+  if (--before.day > 0) return before;
+  if (--before.month == 0) {
+    before.month = 12;
+    if (--before.year < 2000) return std::nullopt;
+  }
+  before.day = days_in_month(before.year, before.month);
+  return before;
+}
+
+/// The log of the day before `log`'s: that day's log, or for a --log file
+/// named by its day, the file of the day before where a day's would be
+/// (EQP_LOGyymmdd.log beside it, in a folder Log[yymmdd] beside its own).
+/// None for a log without a date.
+std::optional<DayLog> log_of_day_before(const DayLog& log) {
+  if (!log.date || log.path == kStandardInputPath) return std::nullopt;
+  const std::optional<CalendarDay> before = day_before(*log.date);
+  if (!before) return std::nullopt;
+  const std::string code = day_code_of(*before);
+  if (log.path == build_log_path(log.day_code)) return DayLog::of_day(code);
+  // The name ends in the day and ".log".
+  std::string path = log.path;
+  const size_t name_day = path.size() - 10;
+  path.replace(name_day, 6, code);
+  const std::string folder = "Log[" + log.day_code + "]";
+  const size_t name = path.find_last_of("/\\");
+  if (name != std::string::npos && name >= folder.size() &&
+      path.compare(name - folder.size(), folder.size(), folder) == 0)
+    path.replace(name - folder.size() + 4, 6, code);
+  return DayLog::of_file(path);
+}
+
+/// The day before's last stamp that held a time, as the days' rule carries it
+/// across midnight; none where that log is not there, cannot be read or
+/// held no time.
+std::optional<int32_t> last_stamp_of_day_before(const CommandLine& line, const DayLog& log) {
+  const std::optional<DayLog> before = log_of_day_before(log);
+  OpenLog input;
+  if (!before || !input.open(*before)) return std::nullopt;
+  LogReader reader(input.source());
+  RunOutputs no_report(line, nullptr);
+  DayScan day(line, *before, MidnightCarry(), &no_report);
+  if (!day.scan(&reader)) return std::nullopt;
+  const MidnightCarry carry = MidnightCarry().after_day(day.state().entry);
+  if (carry.active()) return carry.start_ms();
+  // A last stamp of midnight, from which the report measures no line, is
+  // still a time known.
+  if (day.summary().has_stamps()) return day.summary().last_ms();
+  return std::nullopt;
+}
+
+/// The silence from the last time known until `now`: the log's last stamp;
+/// else the day before's; else the start of the day. Its day counts when the
+/// log's day is a date, else the log is taken as today's.
+OngoingSilence silence_until_now(const CommandLine& line, const DayLog& log,
+                                 const DaySummary& summary, const Now& now) {
+  OngoingSilence silence;
+  if (summary.has_stamps()) {
+    silence.since_ms = summary.last_ms();
+  } else if (const std::optional<int32_t> before = last_stamp_of_day_before(line, log)) {
+    silence.since_ms = *before;
+    silence.days_before = 1;
+  }
+  const std::optional<int32_t> log_day = day_number_of(log.day_code);
   const std::optional<int32_t> today = day_number_of(now.day_code);
-  const int64_t days_since = log_day && today ? int64_t{*today} - *log_day : 0;
-  return days_since * kMsPerDay + now.ms_of_day - summary.last_ms();
+  const int64_t days_since =
+      (log_day && today ? int64_t{*today} - *log_day : 0) + silence.days_before;
+  silence.ms = days_since * kMsPerDay + now.ms_of_day - silence.since_ms;
+  return silence;
+}
+
+/// Writes the check's answer; its status, or UNKNOWN when it could not be written.
+int answer(const std::string& text, int status) {
+  cancel_deadline();
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fputs(kCannotWrite, stderr);
+    return kCheckUnknown;
+  }
+  return status;
 }
 
 }  // namespace
@@ -35,29 +140,38 @@ std::optional<int64_t> silence_until_now(const DaySummary& summary, const std::s
 int run_check(const CommandLine& line) {
   const DayLog& log = line.logs.front();
   const std::string path = log.shown_path();
-  const std::string& day_code = log.day_code;
   const auto unknown = [&path](const char* message) {
-    const std::string text = unknown_check_line(path + ": " + std::string(message_line(message)));
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return kCheckUnknown;
+    return answer(unknown_check_line(path + ": " + std::string(message_line(message))),
+                  kCheckUnknown);
   };
+  if (line.timeout_seconds) {
+    const double ms = static_cast<double>(*line.timeout_seconds) * kMsPerSecond;
+    set_deadline(ms < 1e15 ? static_cast<int64_t>(ms) : int64_t{1} << 50,
+                 unknown_check_line(path + ": no answer within the timeout of " +
+                                    plain_decimal(*line.timeout_seconds) + "s"),
+                 kCheckUnknown);
+  }
+  // The meter measures every silence itself: the scan reports none.
+  CommandLine scan_line = line;
+  scan_line.threshold_seconds = std::numeric_limits<float>::max();
   OpenLog input;
   if (!input.open(log)) return unknown(kCannotOpen);
   CheckFigures figures;
+  DaySummary summary;
   {
     LogReader reader(input.source());
-    RunOutputs no_report(line, nullptr);
-    DayScan day(line, log, MidnightCarry(), &no_report);
+    RunOutputs no_report(scan_line, nullptr);
+    SilenceMeter meter(*line.warning);
+    DayScan day(scan_line, log, MidnightCarry(), &no_report, &meter);
     if (!day.scan(&reader)) return unknown(kCannotRead);
-    figures.summary = day.summary();
+    summary = day.summary();
+    figures.longest = meter.longest();
+    figures.alerting_silences = meter.alerting();
   }
-  if (line.until_now || (!day_code.empty() && day_code == pc_now().day_code))
-    figures.ongoing_ms = silence_until_now(figures.summary, day_code);
-  const CheckLimits limits{line.threshold_seconds, line.critical_seconds};
-  const std::string text = check_line(figures, limits);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    std::fputs(kCannotWrite, stderr);
-    return kCheckUnknown;
-  }
-  return check_status(figures, limits);
+  figures.lines = summary.lines();
+  const Now now = pc_now();
+  if (line.until_now || (!log.day_code.empty() && log.day_code == now.day_code))
+    figures.ongoing = silence_until_now(scan_line, log, summary, now);
+  const CheckLimits limits{*line.warning, line.critical};
+  return answer(check_line(figures, limits), check_status(figures, limits));
 }

@@ -37,12 +37,15 @@ struct ParseCase {
 TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   const std::string day_rule = "1 to 6 bytes, none of them a blank, '/', '\\' or ':'";
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
+  const std::string not_finite = "it is not finite in single precision (beyond 3.4e38); ";
+  const std::string range_forms =
+      "a RANGE of seconds is 30 (alert above 30), 30: (below 30), ~:30 (above 30), 10:30 "
+      "(outside 10 to 30) or @10:30 (inside)";
   const std::string options =
       "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --format FORM, "
       "--csv-separator C, --per-unit, --html FILE, --metrics FILE, --watch, --on-silence CMD, "
-      "--check, --critical "
-      "SECONDS, "
-      "--until-now, --help, --version";
+      "--check, --warning RANGE, --critical RANGE, --timeout SECONDS, --until-now, --help, "
+      "--version";
   const ParseCase cases[] = {
       // Accepted lines.
       {"day and threshold", {"261221", "30"}, false, Accepted{Action::kReport, "261221", {}, 30}},
@@ -246,27 +249,29 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
        {"261221", "1e99"},
        false,
        std::nullopt,
-       "THRESHOLD '1e99' is refused: " + threshold_rule},
+       "THRESHOLD '1e99' is refused: " + not_finite + threshold_rule},
       {"a threshold past double precision",
        {"261221", "1e400"},
        false,
        std::nullopt,
-       "THRESHOLD '1e400' is refused: " + threshold_rule},
+       "THRESHOLD '1e400' is refused: " + not_finite + threshold_rule},
       {"just past the largest single",
        {"261221", "3.5e38"},
        false,
        std::nullopt,
-       "THRESHOLD '3.5e38' is refused: " + threshold_rule},
+       "THRESHOLD '3.5e38' is refused: " + not_finite + threshold_rule},
       {"an infinite threshold of a watch of today",
        {"--watch", "1e39"},
        false,
        std::nullopt,
-       "THRESHOLD '1e39' is refused: " + threshold_rule},
+       "THRESHOLD '1e39' is refused: " + not_finite + threshold_rule},
       {"an infinite --critical",
        {"--check", "--critical", "1e39", "261221", "30"},
        false,
        std::nullopt,
-       "option --critical '1e39' is refused: " + threshold_rule},
+       "option --critical '1e39' is refused: it holds a number that is not finite in single "
+       "precision (beyond 3.4e38); " +
+           range_forms},
       {"empty threshold",
        {"261221", ""},
        false,
@@ -322,10 +327,13 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
         "  --gap           write in front of each reported line the silence",
         "  --per-unit      measure each unit of the equipment (the first word",
         "  -h, --help      write this help and end\n",
-        "  --version       write the version and the byte kernel the scan\n"
-        "                  uses, and end\n",
         "  --csv-separator C\n                  part the fields of --format csv by C",
-        "  --critical SECONDS\n                  with --check, a silence above SECONDS",
+        "       gap_report --check [OPTIONS] -w RANGE [-c RANGE] DAY|--log FILE\n",
+        "  -w, --warning RANGE\n                  with --check, WARNING when the longest silence",
+        "  -c, --critical RANGE\n                  with --check, CRITICAL when the longest",
+        "  -t, --timeout SECONDS\n                  with --check, answer UNKNOWN once SECONDS",
+        "  -V, --version   write the version",
+        "a refused command line, --timeout, and --help or --version with --check)\n",
         "  --on-silence CMD\n                  with --watch, run CMD once per silence",
         "environment:\n  GAP_REPORT_KERNEL\n                  scan with this byte kernel",
         "  0  the whole log was read", "  1  a log could not be opened or read",

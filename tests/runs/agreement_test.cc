@@ -10,7 +10,8 @@
 //   - --watch, its test clock crossing midnight, reports the same lines with
 //     the same lengths as the run of several days.
 //   - --summary's rows count the silences of the reference, their time and
-//     the longest; --check's figures are those of the day's own run.
+//     the longest; --check's figures are those of the day's own run (its
+//     longest that of the run at threshold 0).
 //
 // Each row is a few days of log from 261221 on, written by hand around what
 // happens at midnight (lines without a time and blank lines at a day's start
@@ -316,8 +317,10 @@ TEST_P(RunsAgree, OnTheSilences) {
 
     ScopedEnvironment far_from_today("GAP_REPORT_TEST_NOW", "261231 12:00:00'000");
     const Outcome check = days.run({"--check", kDays[i], kThreshold});
+    // Its longest is the longest silence of the day's run at threshold 0,
+    // whether or not above the threshold.
     int64_t longest_ms = 0;
-    for (const Silence& silence : own)
+    for (const Silence& silence : silences_of(days.run({"--format", "csv", kDays[i], "0"}).out))
       longest_ms = std::max(longest_ms, silence.gap_ms);
     char longest[40] = "0s";
     if (longest_ms > 0) {
