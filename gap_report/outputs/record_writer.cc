@@ -110,6 +110,50 @@ void append_json_log_text(std::string_view bytes, RecordText* out) {
   }
 }
 
+/// Whether CSV writes `byte`, a control character other than the tab, as its
+/// picture.
+bool is_csv_control(unsigned char byte) {
+  return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+}
+
+/// Appends the picture of the control character `byte`: U+2400 and the byte
+/// for those below the blank, U+2421 for DEL.
+void append_control_picture(unsigned char byte, std::string* out) {
+  *out += "\xE2\x90";
+  *out += static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte);
+}
+
+/// `utf8` with its control characters other than the tab as their pictures.
+std::string with_control_pictures(std::string_view utf8) {
+  std::string pictured;
+  for (const char byte : utf8) {
+    if (is_csv_control(static_cast<unsigned char>(byte))) {
+      append_control_picture(static_cast<unsigned char>(byte), &pictured);
+    } else {
+      pictured += byte;
+    }
+  }
+  return pictured;
+}
+
+/// Appends the log's windows-1252 `bytes` to `out` as CSV writes them: in
+/// UTF-8, the control characters other than the tab as their pictures.
+void append_csv_log_text(std::string_view bytes, std::string* out) {
+  while (!bytes.empty()) {
+    const size_t run = plain_bytes::csv_text_run(bytes);
+    out->append(bytes.data(), run);
+    bytes.remove_prefix(run);
+    if (bytes.empty()) break;
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    if (is_csv_control(byte)) {
+      append_control_picture(byte, out);
+    } else {
+      append_windows_1252_as_utf8(bytes.substr(0, 1), out);
+    }
+    bytes.remove_prefix(1);
+  }
+}
+
 /// Whether a spreadsheet would take a field that starts with `byte` for a formula.
 bool starts_formula(char byte) {
   return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t' || byte == '\r';
@@ -203,12 +247,12 @@ void CsvWriter::append_field_text(std::string_view utf8, RecordText* out) const 
 }
 
 void CsvWriter::append_log_value(std::string_view bytes, RecordText* out) {
-  if (plain_bytes::ascii_run(bytes) == bytes.size()) {
-    append_field_text(bytes, out);  // ASCII: already UTF-8
+  if (plain_bytes::csv_text_run(bytes) == bytes.size()) {
+    append_field_text(bytes, out);  // ASCII without controls: already as CSV writes it
     return;
   }
   log_text_.clear();
-  append_windows_1252_as_utf8(bytes, &log_text_);
+  append_csv_log_text(bytes, &log_text_);
   append_field_text(log_text_, out);
   log_text_.clear();
 }
@@ -242,7 +286,7 @@ void CsvWriter::text_field(std::string_view, std::string_view text) {
     row_ += text;
     return;
   }
-  put_text(argument_as_utf8(text));
+  put_text(with_control_pictures(argument_as_utf8(text)));
 }
 
 void CsvWriter::begin_log_text(std::string_view) {
@@ -254,18 +298,11 @@ void CsvWriter::begin_log_text(std::string_view) {
 void CsvWriter::log_text(std::string_view bytes) {
   if (log_text_streams_) {
     std::string utf8;
-    append_windows_1252_as_utf8(bytes, &utf8);
+    append_csv_log_text(bytes, &utf8);
     put_quoted_part(utf8);
     return;
   }
-  while (!bytes.empty()) {
-    const size_t run = csv_plain_run(bytes);
-    log_text_.append(bytes.data(), run);
-    bytes.remove_prefix(run);
-    if (bytes.empty()) break;
-    append_windows_1252_as_utf8(bytes.substr(0, 1), &log_text_);
-    bytes.remove_prefix(1);
-  }
+  append_csv_log_text(bytes, &log_text_);
   if (log_text_.size() < kHeldText) return;
   // Too long to hold: quoted whether it needs it or not, which RFC 4180 allows.
   log_text_streams_ = true;
@@ -291,7 +328,10 @@ void CsvWriter::number_field(std::string_view, int64_t number) {
 
 void CsvWriter::decimal_field(std::string_view, int64_t units, int places) {
   start_field();
-  row_ += format_decimal(units, places);
+  std::string decimal = format_decimal(units, places);
+  // Where ';' parts the fields, the comma is the decimal mark.
+  if (separator_ == ';') std::replace(decimal.begin(), decimal.end(), '.', ',');
+  row_ += decimal;
 }
 
 void CsvWriter::null_field(std::string_view) {

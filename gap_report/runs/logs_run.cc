@@ -53,6 +53,7 @@ void LogsRun::read_log(const DayLog& log) {
   if (!open.open(log)) {
     if (days_page_) days_page_->add_unread_day(log, nullptr, false);
     write_error_message(open.cannot_open_message(log));
+    outputs_.write_unread_day("missing", log, open.cannot_open_reason());
     status_ = kExitFailed;
     carry_ = MidnightCarry();  // nobody knows what happened that day
     return;
@@ -65,6 +66,7 @@ void LogsRun::read_log(const DayLog& log) {
   if (!complete) {
     report_->drop_unfinished_line();
     say_message(named, kCannotRead);
+    outputs_.write_unread_day("unreadable", log, message_line(kCannotRead));
     status_ = kExitFailed;
     read_error_ = true;
     carry_ = MidnightCarry();
