@@ -39,8 +39,8 @@ class DaySummary {
   /// from the stamp `start_ms` (in the day before, across midnight) to `end_ms`.
   /// The silence counts here, and is the longest if it is, whole; its time
   /// adds to silent_ms() only as far as it lies within this day, from its
-  /// midnight to the next: the part before midnight belongs to days whose
-  /// figures were written before the silence was known to be one.
+  /// midnight to the next. The part before midnight is in no day's figures:
+  /// the days before had theirs written before it was known to be a silence.
   void add_silence(int32_t start_ms, int32_t end_ms, int64_t gap_ms);
   /// The part within its day, [00:00, 24:00), of a silence of `gap_ms` that
   /// ended at `end_ms`.
