@@ -157,10 +157,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CsvWriter csv_writer(&csv_buffer, separator, silence_field_names(), false);
   const std::vector<std::string> fields =
       read_csv_row(written(&csv_writer, &csv_buffer, &csv, line, cut), separator);
-  check(fields.size() == 7, "the CSV row has not seven fields");
-  const bool guarded = !utf8.empty() && (utf8[0] == '=' || utf8[0] == '+' || utf8[0] == '-' ||
-                                         utf8[0] == '@' || utf8[0] == '\t' || utf8[0] == '\r');
-  check(fields[6] == (guarded ? "'" : "") + utf8, "the CSV line field is not the line");
+  check(fields.size() == silence_field_names().size(), "the CSV row has not a field a name");
+  // In CSV the control characters but the tab are their pictures.
+  std::string pictured;
+  for (const char byte : utf8) {
+    const auto code = static_cast<unsigned char>(byte);
+    if ((code < 0x20 && code != '\t') || code == 0x7F) {
+      append_utf8(code == 0x7F ? 0x2421 : 0x2400 + code, &pictured);
+    } else {
+      pictured += byte;
+    }
+  }
+  const bool guarded =
+      !pictured.empty() && (pictured[0] == '=' || pictured[0] == '+' || pictured[0] == '-' ||
+                            pictured[0] == '@' || pictured[0] == '\t');
+  check(fields[6] == (guarded ? "'" : "") + pictured, "the CSV line field is not the line");
+  check(fields[6].find_first_of(std::string("\0\r\n", 3)) == std::string::npos,
+        "a NUL or a line break in the CSV line field");
   check(fields[4] == "69000" && fields[5] == "2", "the CSV numbers changed");
 
   std::string json;

@@ -251,6 +251,8 @@ std::string expected_report(const std::vector<std::string_view>& lines, float th
         static_cast<double>(gap) > static_cast<double>(threshold_seconds) * 1000.0) {
       if (show_gap) report += format_gap(gap) + "\t";
       report += line;
+      // --gap ends the log's last line, which may have no line feed.
+      if (show_gap && (line.empty() || line.back() != '\n')) report += '\n';
       ++count;
     }
   }

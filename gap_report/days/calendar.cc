@@ -98,6 +98,28 @@ int32_t day_number(const CalendarDay& day) {
   return number + day.day - 1;
 }
 
+CalendarDay days_after(const CalendarDay& day, int64_t days) {
+  // Days counted from 0000-03-01, in eras of 400 years of 146,097 days,
+  // each year starting in March so that the leap day comes last.
+  constexpr int64_t kEraDays = 146097;
+  const int64_t march_year = day.year - (day.month <= 2 ? 1 : 0);
+  const int64_t march_month = (day.month + 9) % 12;
+  const int64_t serial = march_year * 365 + march_year / 4 - march_year / 100 + march_year / 400 +
+                         (153 * march_month + 2) / 5 + day.day - 1 + days;
+  const int64_t era = (serial >= 0 ? serial : serial - kEraDays + 1) / kEraDays;
+  const int64_t of_era = serial - era * kEraDays;
+  const int64_t year_of_era =
+      (of_era - of_era / 1460 + of_era / 36524 - of_era / (kEraDays - 1)) / 365;
+  const int64_t of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t month_from_march = (5 * of_year + 2) / 153;
+  CalendarDay later;
+  later.day = static_cast<int>(of_year - (153 * month_from_march + 2) / 5 + 1);
+  later.month =
+      static_cast<int>(month_from_march < 10 ? month_from_march + 3 : month_from_march - 9);
+  later.year = static_cast<int>(year_of_era + era * 400 + (later.month <= 2 ? 1 : 0));
+  return later;
+}
+
 std::optional<CalendarDay> next_day(const CalendarDay& day) {
   CalendarDay next = day;
   if (++next.day <= days_in_month(day.year, day.month)) return next;

@@ -40,6 +40,10 @@ std::string iso_date(const CalendarDay& day);
 /// Days since 2000-01-01, which is 0.
 int32_t day_number(const CalendarDay& day);
 
+/// The day `days` days after `day` (before it where negative), in the
+/// Gregorian calendar of every year, so that it may lie outside 2000 to 2099.
+CalendarDay days_after(const CalendarDay& day, int64_t days);
+
 /// The day after `day`; the day after 2099-12-31 is past the calendar's end.
 std::optional<CalendarDay> next_day(const CalendarDay& day);
 

@@ -25,6 +25,8 @@ class MidnightCarry {
   bool active() const { return active_; }
   /// The stamp the silence began at, in its own day.
   int32_t start_ms() const { return start_ms_; }
+  /// How many midnights lie between that day and the next day's scan.
+  int64_t days() const { return days_; }
 
   /// The carry one more day on, through a log that held no time.
   MidnightCarry through_empty_day() const {

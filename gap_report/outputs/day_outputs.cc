@@ -21,7 +21,7 @@ bool DayPrefixReport::write(const DaySilence& silence) {
     text[size] = '\t';
     report_->write(std::string_view(text, size + 1));
   }
-  return !report_->failed() && write_report_line(*silence.silence, report_);
+  return !report_->failed() && write_ended_report_line(*silence.silence, report_);
 }
 
 bool SilenceRecords::write(const DaySilence& silence) {
@@ -36,6 +36,7 @@ bool SilenceRecords::write(const DaySilence& silence) {
   record.start_ms = silence.start_ms;
   record.end_ms = reported.end_ms;
   record.gap_ms = silence.gap_ms;
+  record.start_days_before = silence.start_days_before;
   record.line_number = reported.line_number;
   if (units_ != nullptr) record.unit = units_->units().name(units_->unit());
   // The line without its line end: the reader keeps the LF, a CR before it

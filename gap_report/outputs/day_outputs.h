@@ -29,6 +29,9 @@ struct DaySilence {
   int32_t start_ms;
   /// Its length, which across days with empty logs may pass 24 days.
   int64_t gap_ms;
+  /// How many midnights lie between its start and its end: 0 within the
+  /// day, 1 across midnight, more through logs that held no time.
+  int64_t start_days_before = 0;
 };
 
 /// Takes the silences of a run of days.
@@ -59,8 +62,8 @@ class DayLogOutput final : public SilenceOutput {
     // The lines before the first with a time keep the carried stamp: the
     // silence measured from it is the one across midnight.
     if (carry.runs_into(silence))
-      return {&silence, &log, carry.start_ms(), carry.gap_ms(silence.end_ms)};
-    return {&silence, &log, silence.start_ms, silence.gap_ms};
+      return {&silence, &log, carry.start_ms(), carry.gap_ms(silence.end_ms), carry.days()};
+    return {&silence, &log, silence.start_ms, silence.gap_ms, 0};
   }
 
  private:
@@ -71,7 +74,9 @@ class DayLogOutput final : public SilenceOutput {
 
 /// The text report of several logs, as grep -H writes it: each line after
 /// its day (or the name of a log without one) and a tab, and with --gap the
-/// length of its silence and a tab between.
+/// length of its silence and a tab between. Each line ends with a line
+/// feed, the last of a log without one too, so that no day's line runs into
+/// the next day's.
 class DayPrefixReport final : public DaySilenceOutput {
  public:
   DayPrefixReport(ReportBuffer* report, bool show_gap) : report_(report), show_gap_(show_gap) {}

@@ -11,5 +11,6 @@ bool GapPrefixReport::write(const ReportedSilence& silence) {
   char text[kMaxGapText + 1];
   const size_t size = write_gap(silence.gap_ms, text);
   text[size] = '\t';
-  return report_->write(std::string_view(text, size + 1)) && write_report_line(silence, report_);
+  return report_->write(std::string_view(text, size + 1)) &&
+         write_ended_report_line(silence, report_);
 }

@@ -71,6 +71,20 @@ std::string format_stamp(int32_t stamp_ms) {
   return std::string(text, write_stamp(stamp_ms, text));
 }
 
+std::string iso_date_time(const CalendarDay& day, int64_t ms) {
+  int64_t days = ms / kMsPerDay;
+  int64_t ms_of_day = ms % kMsPerDay;
+  if (ms_of_day < 0) {
+    ms_of_day += kMsPerDay;
+    --days;
+  }
+  // A stamp within the day is the time but for the mark before the milliseconds.
+  char time[kMaxStampText];
+  write_stamp(static_cast<int32_t>(ms_of_day), time);
+  time[8] = '.';
+  return iso_date(days_after(day, days)) + "T" + std::string(time, kIsoTimeText);
+}
+
 std::string grouped(uint64_t number) {
   std::string digits = std::to_string(number);
   for (size_t at = digits.size(); at > 3; at -= 3)

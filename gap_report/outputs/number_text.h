@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "days/calendar.h"
+
 /// The most digits write_decimal() writes for a value of 64 bits.
 inline constexpr int kMaxDecimalDigits = 20;
 
@@ -76,6 +78,18 @@ inline constexpr size_t kMaxStampText = 16;
 
 /// Writes the text of format_stamp() to `out` and returns its length.
 size_t write_stamp(int32_t stamp_ms, char* out);
+
+/// The length of a time of the day as ISO 8601 writes it, "06:07:13.455",
+/// and of a stamp within the day, "06:07:13'455".
+inline constexpr size_t kIsoTimeText = 12;
+
+/// The length of the text of a date and a "T", "2026-12-21T".
+inline constexpr size_t kIsoDatePrefixText = 11;
+
+/// A local time `ms` after the midnight that starts `day` (before it where
+/// negative), in ISO 8601 with milliseconds: "2026-12-21T06:07:13.455". A
+/// stamp past 24:00 or before 00:00 is told on the day it falls on.
+std::string iso_date_time(const CalendarDay& day, int64_t ms);
 
 /// A count with its thousands set apart: 20,812,345.
 std::string grouped(uint64_t number);

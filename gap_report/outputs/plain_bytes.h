@@ -24,10 +24,16 @@ inline bool is_json_plain(unsigned char byte) {
   return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
 }
 
+/// Whether CSV holds `byte` as it stands, quoted or not: ASCII but the
+/// control characters other than the tab, which it writes as their pictures.
+inline bool is_csv_text(unsigned char byte) {
+  return (byte >= 0x20 || byte == '\t') && byte < 0x7F;
+}
+
 /// Whether a CSV field holds `byte` as it stands, unquoted: ASCII but the
-/// separator, the quote, CR and LF.
+/// separator, the quote and the control characters other than the tab.
 inline bool is_csv_plain(unsigned char byte, unsigned char separator) {
-  return byte < 0x80 && byte != separator && byte != '"' && byte != '\r' && byte != '\n';
+  return is_csv_text(byte) && byte != separator && byte != '"';
 }
 
 #if defined(__SSE2__)
@@ -51,11 +57,23 @@ inline __m128i csv_quote_bytes(__m128i bytes, unsigned char separator) {
                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
 }
 
+/// The bytes that are not CSV text: signed, those from 0x80 on are below
+/// 0x20 too.
+inline __m128i csv_control_bytes(__m128i bytes) {
+  return _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
+                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))),
+                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+}
+
 inline unsigned csv_specials(const unsigned char* at, unsigned char separator) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  // movemask takes each byte's top bit: a byte from 0x80 on is one.
   return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(csv_quote_bytes(bytes, separator), bytes)));
+      _mm_movemask_epi8(_mm_or_si128(csv_quote_bytes(bytes, separator), csv_control_bytes(bytes))));
+}
+
+inline unsigned csv_text_specials(const unsigned char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return static_cast<unsigned>(_mm_movemask_epi8(csv_control_bytes(bytes)));
 }
 
 inline unsigned csv_quote_specials(const unsigned char* at, unsigned char separator) {
@@ -102,8 +120,14 @@ inline uint64_t csv_quote_specials(const unsigned char* at, unsigned char separa
 inline uint64_t ascii_specials(const unsigned char* at) {
   return load_word(at) & kHighBits;
 }
+// The tab among them, which the bytewise look lets through.
+inline uint64_t csv_text_specials(const unsigned char* at) {
+  const uint64_t word = load_word(at);
+  const uint64_t below = (word - kOnes * 0x20) & ~word & kHighBits;
+  return (word & kHighBits) | below | bytes_equal(word, 0x7F);
+}
 inline uint64_t csv_specials(const unsigned char* at, unsigned char separator) {
-  return ascii_specials(at) | csv_quote_specials(at, separator);
+  return csv_text_specials(at) | csv_quote_specials(at, separator);
 }
 
 constexpr size_t kStep = 8;
@@ -142,6 +166,14 @@ inline size_t csv_plain_run(std::string_view text, char separator) {
   return plain_run(
       text, [sep](const unsigned char* at) { return csv_specials(at, sep); },
       [sep](unsigned char byte) { return is_csv_plain(byte, sep); });
+}
+
+/// The length of the run of bytes at the start of `text` that CSV holds as
+/// they stand, quoted or not.
+inline size_t csv_text_run(std::string_view text) {
+  return plain_run(
+      text, [](const unsigned char* at) { return csv_text_specials(at); },
+      [](unsigned char byte) { return is_csv_text(byte); });
 }
 
 /// The length of the run of ASCII bytes at the start of `text`.

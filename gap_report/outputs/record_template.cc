@@ -5,7 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "days/day_log.h"
 #include "outputs/number_text.h"
+#include "scan/milliseconds.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ std::string marked_record(const SilenceRecord& fields_of_log, const Markers& mar
   marked.start_ms = markers.start_ms;
   marked.end_ms = markers.end_ms;
   marked.gap_ms = markers.gap_ms;
+  marked.start_days_before = 0;
   marked.line_number = markers.line_number;
   marked.ongoing = false;
   marked.write_line = [&markers](RecordWriter* to) { to->log_text(markers.line); };
@@ -49,13 +52,18 @@ std::string marked_record(const SilenceRecord& fields_of_log, const Markers& mar
 }
 
 /// The joints of `text` around the texts of `markers`' values, or none
-/// where one of those is not there once, in its order.
-std::vector<std::string> joints_of(const std::string& text, const Markers& markers,
-                                   bool with_unit) {
+/// where one of those is not there once, in its order. The start and the end
+/// come again with their date where the log is of `date`.
+std::vector<std::string> joints_of(const std::string& text, const Markers& markers, bool with_unit,
+                                   const std::optional<CalendarDay>& date) {
   std::vector<std::string> values = {
       format_stamp(markers.start_ms), format_stamp(markers.end_ms), std::to_string(markers.gap_ms),
       std::to_string(markers.line_number), std::string(markers.line)};
   if (with_unit) values.emplace_back(markers.unit);
+  if (date) {
+    values.push_back(iso_date_time(*date, markers.start_ms));
+    values.push_back(iso_date_time(*date, markers.end_ms));
+  }
   std::vector<std::string> joints;
   size_t from = 0;
   for (const std::string& value : values) {
@@ -82,18 +90,44 @@ inline char* put_joint(const std::string& padded, size_t size, char* out) {
   return out + size;
 }
 
+/// Keeps the time of the stamp "06:07:13'455" at `stamp` as ISO 8601 writes
+/// it, "06:07:13.455", in `time`.
+inline void keep_iso_time(const char* stamp, char* time) {
+  std::memcpy(time, stamp, kIsoTimeText);
+  time[8] = '.';
+}
+
+/// Writes `time` (kIsoTimeText bytes) after its date's prefix, "2026-12-21T",
+/// and returns its end.
+inline char* put_date_time(const char* date_prefix, const char* time, char* out) {
+  std::memcpy(out, date_prefix, kIsoDatePrefixText);
+  std::memcpy(out + kIsoDatePrefixText, time, kIsoTimeText);
+  return out + kIsoDatePrefixText + kIsoTimeText;
+}
+
+/// The first kIsoDatePrefixText bytes of `day`'s date and time, into `prefix`.
+void keep_date_prefix(const CalendarDay& day, char* prefix) {
+  std::memcpy(prefix, iso_date_time(day, 0).data(), kIsoDatePrefixText);
+}
+
 }  // namespace
 
 void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWriter* writer) {
   with_unit_ = fields_of_log.unit.has_value();
+  const std::optional<CalendarDay>& date = fields_of_log.log->date;
+  dated_ = date.has_value();
+  if (dated_) {
+    keep_date_prefix(*date, date_prefix_);
+    keep_date_prefix(days_after(*date, -1), day_before_prefix_);
+  }
   joints_.clear();
   joint_sizes_.clear();
   joints_size_ = 0;
   const std::vector<std::string> joints =
-      joints_of(marked_record(fields_of_log, kMarkers[0], writer), kMarkers[0], with_unit_);
+      joints_of(marked_record(fields_of_log, kMarkers[0], writer), kMarkers[0], with_unit_, date);
   usable_ =
       !joints.empty() && joints == joints_of(marked_record(fields_of_log, kMarkers[1], writer),
-                                             kMarkers[1], with_unit_);
+                                             kMarkers[1], with_unit_, date);
   if (!usable_) return;
   for (const std::string& joint : joints)
     add_joint(joint);
@@ -110,9 +144,13 @@ void SilenceRecordTemplate::add_joint(std::string_view joint) {
 bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view line,
                                   RecordWriter* writer, bool* written) {
   // A stamp of the day is digits, colons and an apostrophe, which every
-  // format takes as they stand; one before midnight starts with a sign.
+  // format takes as they stand; one before midnight starts with a sign. With
+  // its date, a stamp within the day is its date's prefix and the time, the
+  // start's date that of the day or of the day before.
   if (!usable_ || record.ongoing || record.unit.has_value() != with_unit_ || record.start_ms < 0 ||
-      record.end_ms < 0 || line.size() >= kHeldRecordText) {
+      record.end_ms < 0 || line.size() >= kHeldRecordText ||
+      (dated_ && (record.start_ms >= kMsPerDay || record.end_ms >= kMsPerDay ||
+                  record.start_days_before > 1))) {
     return false;
   }
   text_.clear();
@@ -121,9 +159,15 @@ bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view 
   char* at =
       text_.room_for(joints_size_ + kCopyStep + 2 * kMaxStampText + 2 * (kMaxDecimalDigits + 1));
   at = put_joint(joints_[0], joint_sizes_[0], at);
+  // With a date, a stamp within the day is kIsoTimeText bytes, its time the
+  // same but for the mark before the milliseconds: kept for later.
+  char start_time[kIsoTimeText];
+  char end_time[kIsoTimeText];
   at += write_stamp(record.start_ms, at);
+  if (dated_) keep_iso_time(at - kIsoTimeText, start_time);
   at = put_joint(joints_[1], joint_sizes_[1], at);
   at += write_stamp(record.end_ms, at);
+  if (dated_) keep_iso_time(at - kIsoTimeText, end_time);
   at = put_joint(joints_[2], joint_sizes_[2], at);
   at = write_signed_decimal(record.gap_ms, at);
   at = put_joint(joints_[3], joint_sizes_[3], at);
@@ -131,13 +175,24 @@ bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view 
   at = put_joint(joints_[4], joint_sizes_[4], at);
   text_.commit_to(at);
   writer->append_log_value(line, &text_);
-  at = text_.room_for(joint_sizes_[5] + kCopyStep);
-  text_.commit_to(put_joint(joints_[5], joint_sizes_[5], at));
+  // The rest in room for every joint and both dates at once.
+  const size_t rest_room = joints_size_ + 2 * (kIsoDatePrefixText + kIsoTimeText);
+  at = put_joint(joints_[5], joint_sizes_[5], text_.room_for(rest_room));
+  size_t next = 6;
   if (with_unit_) {
+    text_.commit_to(at);
     writer->append_log_value(*record.unit, &text_);
-    at = text_.room_for(joint_sizes_[6] + kCopyStep);
-    text_.commit_to(put_joint(joints_[6], joint_sizes_[6], at));
+    at = put_joint(joints_[next], joint_sizes_[next], text_.room_for(rest_room));
+    ++next;
   }
+  if (dated_) {
+    at = put_date_time(record.start_days_before == 0 ? date_prefix_ : day_before_prefix_,
+                       start_time, at);
+    at = put_joint(joints_[next], joint_sizes_[next], at);
+    at = put_date_time(date_prefix_, end_time, at);
+    at = put_joint(joints_[next + 1], joint_sizes_[next + 1], at);
+  }
+  text_.commit_to(at);
   *written = writer->write_record_text(text_.text());
   return true;
 }

@@ -2,7 +2,9 @@
 //
 // The records of one log's silences at the speed of the text report. They
 // are the same text but for a few values: the stamps, the length, the line's
-// number, the line and its unit. The writer is asked once for a record whose
+// number, the line and its unit, and the stamps again with their date. That
+// date is the log's, or for a start across midnight the day before's: the
+// template keeps both, and the record says which. The writer is asked once for a record whose
 // values are markers, and the text between the markers is kept; each record
 // is then those joints and its values, put together in one buffer. A record
 // whose values the writer would not write as they stand (a quote to escape,
@@ -18,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "outputs/number_text.h"
 #include "outputs/record_writer.h"
 #include "outputs/silence_record.h"
 
@@ -42,12 +45,17 @@ class SilenceRecordTemplate {
  private:
   bool usable_ = false;
   bool with_unit_ = false;
+  /// The log has a date: start_at and end_at are the date's prefix
+  /// ("2026-12-21T") and the time, the start's perhaps the day before's.
+  bool dated_ = false;
+  char date_prefix_[kIsoDatePrefixText] = {};
+  char day_before_prefix_[kIsoDatePrefixText] = {};
   /// Keeps `joint` as the next joint, padded for put_joint().
   void add_joint(std::string_view joint);
 
   /// The text before the start, after it, after the end, the length, the
-  /// line's number, the line and, with a unit, the unit; padded, and their
-  /// sizes.
+  /// line's number, the line, with a unit the unit and, with a date, the
+  /// start and the end with theirs; padded, and their sizes.
   std::vector<std::string> joints_;
   std::vector<size_t> joint_sizes_;
   /// Room enough for them all, padding included.

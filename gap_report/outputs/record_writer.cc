@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "outputs/control_pictures.h"
 #include "outputs/number_text.h"
 #include "outputs/plain_bytes.h"
 #include "outputs/windows_1252.h"
@@ -112,7 +113,7 @@ void append_json_log_text(std::string_view bytes, RecordText* out) {
 
 /// Whether a spreadsheet would take a field that starts with `byte` for a formula.
 bool starts_formula(char byte) {
-  return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t' || byte == '\r';
+  return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t';
 }
 
 }  // namespace
@@ -203,12 +204,12 @@ void CsvWriter::append_field_text(std::string_view utf8, RecordText* out) const 
 }
 
 void CsvWriter::append_log_value(std::string_view bytes, RecordText* out) {
-  if (plain_bytes::ascii_run(bytes) == bytes.size()) {
-    append_field_text(bytes, out);  // ASCII: already UTF-8
+  if (plain_bytes::csv_text_run(bytes) == bytes.size()) {
+    append_field_text(bytes, out);  // ASCII without controls: already as CSV writes it
     return;
   }
   log_text_.clear();
-  append_windows_1252_as_utf8(bytes, &log_text_);
+  append_csv_log_text(bytes, &log_text_);
   append_field_text(log_text_, out);
   log_text_.clear();
 }
@@ -242,7 +243,7 @@ void CsvWriter::text_field(std::string_view, std::string_view text) {
     row_ += text;
     return;
   }
-  put_text(argument_as_utf8(text));
+  put_text(with_control_pictures(argument_as_utf8(text)));
 }
 
 void CsvWriter::begin_log_text(std::string_view) {
@@ -254,18 +255,11 @@ void CsvWriter::begin_log_text(std::string_view) {
 void CsvWriter::log_text(std::string_view bytes) {
   if (log_text_streams_) {
     std::string utf8;
-    append_windows_1252_as_utf8(bytes, &utf8);
+    append_csv_log_text(bytes, &utf8);
     put_quoted_part(utf8);
     return;
   }
-  while (!bytes.empty()) {
-    const size_t run = csv_plain_run(bytes);
-    log_text_.append(bytes.data(), run);
-    bytes.remove_prefix(run);
-    if (bytes.empty()) break;
-    append_windows_1252_as_utf8(bytes.substr(0, 1), &log_text_);
-    bytes.remove_prefix(1);
-  }
+  append_csv_log_text(bytes, &log_text_);
   if (log_text_.size() < kHeldText) return;
   // Too long to hold: quoted whether it needs it or not, which RFC 4180 allows.
   log_text_streams_ = true;
@@ -291,7 +285,10 @@ void CsvWriter::number_field(std::string_view, int64_t number) {
 
 void CsvWriter::decimal_field(std::string_view, int64_t units, int places) {
   start_field();
-  row_ += format_decimal(units, places);
+  std::string decimal = format_decimal(units, places);
+  // Where ';' parts the fields, the comma is the decimal mark.
+  if (separator_ == ';') std::replace(decimal.begin(), decimal.end(), '.', ',');
+  row_ += decimal;
 }
 
 void CsvWriter::null_field(std::string_view) {

@@ -127,10 +127,13 @@ inline constexpr std::string_view kCsvSeparators = ",;\t|";
 
 /// CSV as RFC 4180 has it, in UTF-8 after a byte order mark (so that Excel
 /// reads it as UTF-8): a header row of the field names, rows ended by CR LF,
-/// a field quoted where it holds the separator, a quote or a line break. A
-/// text field that starts with '=', '+', '-', '@', a tab or a CR gets a
-/// leading "'", so that no spreadsheet takes it for a formula; numbers are
-/// written as they are.
+/// a field quoted where it holds the separator or a quote. The control
+/// characters other than the tab are written as their pictures (U+2400 and
+/// the byte, U+2421 for DEL), so that no NUL or line break reaches a field.
+/// A text field that starts with '=', '+', '-', '@' or a tab gets a leading
+/// "'", so that no spreadsheet takes it for a formula; numbers are written
+/// as they are, but for the decimal mark, a comma where ';' parts the
+/// fields, as the spreadsheets set up for ';' write it.
 class CsvWriter : public RecordWriter {
  public:
   /// `header` names the columns; `type_column` puts each record's kind in a

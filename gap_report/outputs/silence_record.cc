@@ -5,6 +5,7 @@
 #include "days/day_log.h"
 #include "outputs/number_text.h"
 #include "outputs/record_writer.h"
+#include "scan/milliseconds.h"
 
 void write_silence_fields(const SilenceRecord& record, RecordWriter* writer) {
   writer->begin_record("silence");
@@ -38,6 +39,19 @@ void write_silence_fields(const SilenceRecord& record, RecordWriter* writer) {
     writer->log_text(*record.unit);
     writer->end_log_text();
     writer->bool_field("ongoing", record.ongoing);
+  }
+  if (!record.log->date) {
+    writer->null_field("start_at");
+    writer->null_field("end_at");
+    return;
+  }
+  const CalendarDay& date = *record.log->date;
+  writer->text_field("start_at",
+                     iso_date_time(date, record.start_ms - record.start_days_before * kMsPerDay));
+  if (record.ongoing) {
+    writer->null_field("end_at");
+  } else {
+    writer->text_field("end_at", iso_date_time(date, record.end_ms));
   }
 }
 

@@ -27,6 +27,9 @@ struct SilenceRecord {
   int32_t start_ms = 0;
   int32_t end_ms = 0;
   int64_t gap_ms = 0;
+  /// How many midnights lie between the start and the end: 1 across
+  /// midnight, more through logs that held no time.
+  int64_t start_days_before = 0;
   /// From 1, in that day's log.
   uint64_t line_number = 0;
   /// Hands the line's bytes, without its line end, to RecordWriter::log_text().
@@ -41,7 +44,9 @@ struct SilenceRecord {
 };
 
 /// Writes `record`'s fields, day, date, start, end, gap_ms, line_number and
-/// line, and with a unit, unit and ongoing, after begin_record("silence").
+/// line, with a unit unit and ongoing, then start_at and end_at (the start
+/// and the end as local times with their dates, null where the log has no
+/// date), after begin_record("silence").
 /// The caller ends the record, after any field of its own.
 void write_silence_fields(const SilenceRecord& record, RecordWriter* writer);
 

@@ -7,15 +7,24 @@
 #include "outputs/number_text.h"
 #include "outputs/record_writer.h"
 
+namespace {
+
+/// A text field, null where `text` is empty.
+void write_text_or_null(std::string_view name, std::string_view text, RecordWriter* writer) {
+  if (text.empty()) {
+    writer->null_field(name);
+  } else {
+    writer->text_field(name, text);
+  }
+}
+
+}  // namespace
+
 void write_summary_record(std::string_view type, std::string_view day_code,
                           std::string_view iso_date, const DaySummary& summary,
                           RecordWriter* writer) {
   const auto text_or_null = [writer](std::string_view name, std::string_view text) {
-    if (text.empty()) {
-      writer->null_field(name);
-    } else {
-      writer->text_field(name, text);
-    }
+    write_text_or_null(name, text, writer);
   };
   const auto stamp_or_null = [writer](std::string_view name, bool known, int32_t stamp_ms) {
     if (known) {
@@ -40,6 +49,21 @@ void write_summary_record(std::string_view type, std::string_view day_code,
                         DaySummary::kShareDecimals);
 }
 
+void write_log_fields(std::string_view path, std::string_view reason, RecordWriter* writer) {
+  write_text_or_null("path", path, writer);
+  write_text_or_null("reason", reason, writer);
+}
+
+void write_unread_summary_record(std::string_view type, std::string_view day_code,
+                                 std::string_view iso_date, bool per_unit, RecordWriter* writer) {
+  writer->begin_record(type);
+  std::vector<std::string> names = summary_field_names(per_unit);
+  names.resize(names.size() - 2);  // the log's fields, which the caller writes
+  for (const std::string& name : names) {
+    write_text_or_null(name, name == "day" ? day_code : name == "date" ? iso_date : "", writer);
+  }
+}
+
 std::string silent_percent(const DaySummary& summary) {
   // Hundredths of a percent, from the millionths.
   return format_decimal((summary.silent_share_millionths() + 50) / 100, 2) + "%";
@@ -53,6 +77,8 @@ std::vector<std::string> summary_field_names(bool per_unit) {
     fields.emplace_back("unit");
     fields.emplace_back("ongoing");
   }
+  fields.emplace_back("path");
+  fields.emplace_back("reason");
   return fields;
 }
 
@@ -96,4 +122,9 @@ std::string summary_table_row(std::string_view iso_date, std::string_view label,
       stamp(summary.has_stamps(), summary.first_ms()).c_str(),
       stamp(summary.has_stamps(), summary.last_ms()).c_str(), share.c_str(),
       std::string(label).c_str());
+}
+
+std::string summary_table_unread_row(std::string_view iso_date, std::string_view label) {
+  return table_row(iso_date.empty() ? "-" : std::string(iso_date).c_str(), "-", "-", "-", "-", "-",
+                   "-", "-", "-", "-", std::string(label).c_str());
 }

@@ -21,12 +21,23 @@ void write_summary_record(std::string_view type, std::string_view day_code,
                           std::string_view iso_date, const DaySummary& summary,
                           RecordWriter* writer);
 
+/// The fields after those of write_summary_record() and a unit's: the
+/// log's path and, for a log that could not be read, why; null where empty.
+void write_log_fields(std::string_view path, std::string_view reason, RecordWriter* writer);
+
+/// The summary's record of a log that could not be read, of the kind `type`
+/// ("missing", "unreadable"): its day and date, its figures null (with
+/// `per_unit` the unit's fields too). The caller writes write_log_fields()
+/// and ends the record.
+void write_unread_summary_record(std::string_view type, std::string_view day_code,
+                                 std::string_view iso_date, bool per_unit, RecordWriter* writer);
+
 /// The silent share as a percentage with two decimals: "2.96%".
 std::string silent_percent(const DaySummary& summary);
 
 /// The names of the fields write_summary_record() writes, for a CSV header;
 /// with `per_unit`, unit and ongoing after them, which the records of
-/// --summary --per-unit add.
+/// --summary --per-unit add; then path and reason (write_log_fields()).
 std::vector<std::string> summary_field_names(bool per_unit = false);
 
 /// The text form: an aligned table, a heading row, one row a day, the total
@@ -36,5 +47,7 @@ std::vector<std::string> summary_field_names(bool per_unit = false);
 std::string summary_table_heading();
 std::string summary_table_row(std::string_view iso_date, std::string_view label,
                               const DaySummary& summary);
+/// The row of a log that could not be read: its figures "-".
+std::string summary_table_unread_row(std::string_view iso_date, std::string_view label);
 
 #endif  // GAP_REPORT_OUTPUTS_SUMMARY_TABLE_H_

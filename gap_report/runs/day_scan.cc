@@ -83,6 +83,34 @@ void RunOutputs::write_summary(std::string_view type, const DayLog* log,
     records_->null_field("unit");
     records_->null_field("ongoing");
   }
+  write_log_fields(log != nullptr ? log->path : "", "", records_.get());
+  records_->end_record();
+}
+
+void RunOutputs::write_unread_day(std::string_view type, const DayLog& log,
+                                  std::string_view reason) {
+  if (report_ == nullptr) return;
+  const std::string date = log.date ? iso_date(*log.date) : "";
+  if (line_.summary && !records_) {
+    report_->write(summary_table_unread_row(
+        date, log.label() + " " + std::string(type) + ": " + std::string(reason)));
+    return;
+  }
+  if (line_.summary) {
+    write_unread_summary_record(type, log.label(), date, line_.per_unit, records_.get());
+  } else if (line_.format == OutputFormat::kJsonLines) {
+    // The silences' CSV has their columns only.
+    records_->begin_record(type);
+    records_->text_field("day", log.label());
+    if (log.date) {
+      records_->text_field("date", date);
+    } else {
+      records_->null_field("date");
+    }
+  } else {
+    return;
+  }
+  write_log_fields(log.path, reason, records_.get());
   records_->end_record();
 }
 
@@ -111,6 +139,7 @@ void RunOutputs::write_unit_rows(const DayLog& log, const PerUnitState& units,
     records_->log_text(name);
     records_->end_log_text();
     records_->bool_field("ongoing", ongoing);
+    write_log_fields(log.path, "", records_.get());
     records_->end_record();
   };
   for (uint32_t unit = 0; unit < units.units().size(); ++unit)

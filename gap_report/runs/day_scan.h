@@ -61,6 +61,11 @@ class RunOutputs {
   /// --summary's row of `summary`, of the kind `type` ("summary" for a day's
   /// of `log`, "total" for all the days', with `log` null).
   void write_summary(std::string_view type, const DayLog* log, const DaySummary& summary);
+  /// A log that could not be opened ("missing") or read to its end
+  /// ("unreadable"), `type`, as a record of its own with its day, date, path
+  /// and `reason`: among the silences' JSON Lines, and as a row of --summary
+  /// in every form (after the day's row of what was read).
+  void write_unread_day(std::string_view type, const DayLog& log, std::string_view reason);
   /// With --summary --per-unit, each unit's row for `log`, in the order the
   /// units first spoke, a silence to the end counted among its silences and
   /// marked.

@@ -37,10 +37,15 @@ class OpenLog {
   /// name, the message and why, as in
   /// "gap_report: a.log: Can not open the file !! (no such file)".
   std::string cannot_open_message(const DayLog& log) const {
-    std::string message = "gap_report: " + log.path + ": " + kCannotOpen;
+    return "gap_report: " + log.path + ": " + cannot_open_reason() + "\n";
+  }
+  /// The same without the log's name and the line end, as a record tells
+  /// it: "Can not open the file !! (no such file)".
+  std::string cannot_open_reason() const {
+    std::string reason(message_line(kCannotOpen));
     const std::string why = file_ ? file_->open_failure() : std::string();
-    if (!why.empty()) message.insert(message.size() - 1, " (" + why + ")");
-    return message;
+    if (!why.empty()) reason += " (" + why + ")";
+    return reason;
   }
 
   /// Before standard input waits for more (a pipe, a terminal), `report`

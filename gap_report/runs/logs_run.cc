@@ -54,6 +54,7 @@ void LogsRun::read_log(const DayLog& log) {
     if (days_page_) days_page_->add_unread_day(log, nullptr, false);
     if (line_.metrics_path) metrics_.push_back(DayMetrics::unread(log, kLogNotOpened));
     write_error_message(open.cannot_open_message(log));
+    outputs_.write_unread_day("missing", log, open.cannot_open_reason());
     status_ = kExitFailed;
     carry_ = MidnightCarry();  // nobody knows what happened that day
     return;
@@ -66,6 +67,7 @@ void LogsRun::read_log(const DayLog& log) {
   if (!complete) {
     report_->drop_unfinished_line();
     say_message(named, kCannotRead);
+    outputs_.write_unread_day("unreadable", log, message_line(kCannotRead));
     status_ = kExitFailed;
     read_error_ = true;
     carry_ = MidnightCarry();

@@ -2,6 +2,8 @@
 
 #include "scan/day_summary.h"
 
+#include <algorithm>
+
 #include "scan/milliseconds.h"
 
 namespace {
@@ -10,9 +12,15 @@ constexpr int64_t kShareUnits = 1000000;  ///< ten to the kShareDecimals
 
 }  // namespace
 
+int64_t DaySummary::within_day_ms(int32_t end_ms, int64_t gap_ms) {
+  const int64_t start_ms = end_ms - gap_ms;
+  const int64_t part = std::min<int64_t>(end_ms, kMsPerDay) - std::max<int64_t>(start_ms, 0);
+  return std::max<int64_t>(part, 0);
+}
+
 void DaySummary::add_silence(int32_t start_ms, int32_t end_ms, int64_t gap_ms) {
   ++silences_;
-  silent_ms_ += gap_ms;
+  silent_ms_ += within_day_ms(end_ms, gap_ms);
   if (gap_ms > longest_ms_ || silences_ == 1) {
     longest_ms_ = gap_ms;
     longest_start_ms_ = start_ms;

@@ -37,12 +37,20 @@ class DaySummary {
   }
   /// The line last added ended a silence above the threshold, of `gap_ms`,
   /// from the stamp `start_ms` (in the day before, across midnight) to `end_ms`.
+  /// The silence counts here, and is the longest if it is, whole; its time
+  /// adds to silent_ms() only as far as it lies within this day, from its
+  /// midnight to the next. The part before midnight is in no day's figures:
+  /// the days before had theirs written before it was known to be a silence.
   void add_silence(int32_t start_ms, int32_t end_ms, int64_t gap_ms);
+  /// The part within its day, [00:00, 24:00), of a silence of `gap_ms` that
+  /// ended at `end_ms`.
+  static int64_t within_day_ms(int32_t end_ms, int64_t gap_ms);
   /// Adds up another day's figures after these, for the total.
   void add(const DaySummary& day);
 
   uint64_t lines() const { return lines_; }
   uint64_t silences() const { return silences_; }
+  /// The silent time within the days, which is at most the days' time.
   int64_t silent_ms() const { return silent_ms_; }
   /// 0 when there is no silence.
   int64_t longest_ms() const { return longest_ms_; }

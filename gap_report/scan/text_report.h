@@ -23,6 +23,12 @@ inline bool write_report_line(const ReportedSilence& silence, ReportBuffer* repo
                     : write_long_line(silence.log, line, report);
 }
 
+/// Writes the line that ends `silence` as write_report_line() does, and a
+/// line feed after it where it has none (the log's last line), so that the
+/// next line of a report that puts something before each line starts a line
+/// of its own.
+bool write_ended_report_line(const ReportedSilence& silence, ReportBuffer* report);
+
 /// The plain report: each line, nothing else. Inline, so that the scan's
 /// loop writes a short line in two moves.
 class TextReport final : public SilenceOutput {

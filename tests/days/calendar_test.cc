@@ -83,6 +83,28 @@ TEST(RunsOnInto, NeedsTwoDatesOneDayApart) {
   EXPECT_FALSE(runs_on_into(DayLog::of_day("x"), DayLog::of_day("261222")));
 }
 
+TEST(DaysAfter, CountsAcrossMonthsYearsAndLeapDays) {
+  const struct {
+    CalendarDay day;
+    int64_t days;
+    const char* iso;
+  } cases[] = {
+      {{2026, 12, 22}, -1, "2026-12-21"},  {{2027, 1, 1}, -1, "2026-12-31"},
+      {{2028, 3, 1}, -1, "2028-02-29"},    {{2026, 3, 1}, -1, "2026-02-28"},
+      {{2000, 1, 1}, -1, "1999-12-31"},    {{2099, 12, 31}, 1, "2100-01-01"},
+      {{2028, 2, 28}, 1, "2028-02-29"},    {{2026, 12, 21}, 0, "2026-12-21"},
+      {{2026, 12, 21}, 366, "2027-12-22"}, {{2000, 3, 1}, -366, "1999-03-01"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(iso_date(days_after(c.day, c.days)), c.iso) << c.iso;
+  // Day by day it agrees with next_day() over the whole calendar.
+  CalendarDay day{2000, 1, 1};
+  for (int32_t number = 0; number < 36524; ++number) {
+    ASSERT_EQ(days_after(CalendarDay{2000, 1, 1}, number), day) << number;
+    day = *next_day(day);
+  }
+}
+
 TEST(BuildLogPath, PutsTheDayInFolderAndFile) {
   EXPECT_EQ(build_log_path("261221"), "./Log/Log[261221]/EQP_LOG261221.log");
   EXPECT_EQ(build_log_path(""), "./Log/Log[]/EQP_LOG.log");

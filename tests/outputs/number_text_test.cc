@@ -56,6 +56,23 @@ TEST(FormatStamp, WritesTheTimeAsTheLogDoes) {
     EXPECT_EQ(format_stamp(c.stamp_ms), c.text);
 }
 
+TEST(IsoDateTime, TellsAStampOnTheDayItFallsOn) {
+  const CalendarDay day{2026, 12, 1};
+  const struct {
+    int64_t ms;
+    const char* text;
+  } cases[] = {
+      {8 * 3600000 + 3 * 60000 + 10000, "2026-12-01T08:03:10.000"},
+      {0, "2026-12-01T00:00:00.000"},
+      {86399999, "2026-12-01T23:59:59.999"},
+      {86400000, "2026-12-02T00:00:00.000"},
+      {-1, "2026-11-30T23:59:59.999"},
+      {-2 * 86400000 + 600000, "2026-11-29T00:10:00.000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(iso_date_time(day, c.ms), c.text);
+}
+
 TEST(Grouped, SetsThousandsApart) {
   const struct {
     uint64_t number;

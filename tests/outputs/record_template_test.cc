@@ -83,10 +83,12 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
           if (i == 150) line.assign(kHeldRecordText + 5, ',');
           const std::string unit = line.substr(0, random() % 8);
           const int32_t start_ms = static_cast<int32_t>(random() % 90000000) - 1000000;
-          const int32_t end_ms = static_cast<int32_t>(random() % 200000000);
-          const SilenceRecord record =
+          const int32_t end_ms = static_cast<int32_t>(random() % 100000000);
+          SilenceRecord record =
               record_of(log, start_ms, end_ms, random() % 100000000, line,
                         with_unit ? std::optional<std::string_view>(unit) : std::nullopt);
+          // Within the day, across midnight, across a day more.
+          record.start_days_before = random() % 4 == 0 ? random() % 3 : 0;
           bool written = false;
           if (!record_template.write(record, line, by_template.writer.get(), &written)) {
             ++declined;
@@ -98,13 +100,48 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
           by_fields.writer->end_record();
         }
         EXPECT_EQ(by_template.flushed(), by_fields.flushed()) << format << " " << log.path;
-        // Stamps before midnight and the line too long to hold are declined;
-        // the rest, most of them, are not.
+        // Stamps outside the day, a start two days before and the line too
+        // long to hold are declined; the rest, most of them, are not.
         EXPECT_GT(declined, 0);
         EXPECT_LT(declined, 200);
       }
     }
   }
+}
+
+// A dated log's records keep the template across midnight: the start's
+// date is the day before's, the year's first day's the year before's.
+TEST(SilenceRecordTemplate, WritesTheStartsDateAcrossMidnight) {
+  for (const char* day : {"261221", "270101", "280301"}) {
+    for (const char format : {'j', ';'}) {
+      const DayLog log = DayLog::of_day(day);
+      Written by_template(format);
+      Written by_fields(format);
+      SilenceRecordTemplate record_template;
+      record_template.make(record_of(log, 0, 0, 1, "", std::nullopt), by_template.writer.get());
+      ASSERT_TRUE(record_template.usable());
+      SilenceRecord record = record_of(log, 23 * 3600000 + 50 * 60000, 20 * 60000, 1,
+                                       "EQP 00:20:00'000 A B C", std::nullopt);
+      record.gap_ms = 30 * 60000;
+      record.start_days_before = 1;
+      bool written = false;
+      EXPECT_TRUE(record_template.write(record, "EQP 00:20:00'000 A B C", by_template.writer.get(),
+                                        &written));
+      write_silence_fields(record, by_fields.writer.get());
+      by_fields.writer->end_record();
+      EXPECT_EQ(by_template.flushed(), by_fields.flushed());
+    }
+  }
+  const DayLog log = DayLog::of_day("270101");
+  Written written('j');
+  SilenceRecord record =
+      record_of(log, 23 * 3600000 + 50 * 60000, 20 * 60000, 1, "x", std::nullopt);
+  record.start_days_before = 1;
+  write_silence_fields(record, written.writer.get());
+  written.writer->end_record();
+  EXPECT_NE(written.flushed().find("\"start_at\":\"2026-12-31T23:50:00.000\","
+                                   "\"end_at\":\"2027-01-01T00:20:00.000\"}"),
+            std::string::npos);
 }
 
 // A record kind whose field is made from the values (here a stamp written

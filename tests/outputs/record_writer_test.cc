@@ -72,13 +72,16 @@ TEST(CsvWriter, WritesRfc4180RowsWithAHeaderAndAFormulaGuard) {
       {"plain", "EQP 06:00:40'900 SENSOR READ LATE", "EQP 06:00:40'900 SENSOR READ LATE"},
       {"a comma", "a,b", "\"a,b\""},
       {"a quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"a CR inside", "a\rb", "\"a\rb\""},
+      {"a CR inside", "a\rb", "a\u240Db"},
+      {"a NUL", std::string("a\0b", 3), "a\u2400b"},
+      {"controls", "\x01\x1F\x7F\n", "\u2401\u241F\u2421\u240A"},
+      {"a tab inside", "a\tb", "a\tb"},
       {"a formula", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
       {"plus", "+1", "'+1"},
       {"minus", "-1", "'-1"},
       {"at", "@SUM(A1)", "'@SUM(A1)"},
       {"a tab first", "\tx", "'\tx"},
-      {"a CR first", "\rx", "\"'\rx\""},
+      {"a CR first", "\rx", "\u240Dx"},
       {"windows-1252", "caf\xE9 \x80", "caf\u00E9 \u20AC"},
       {"empty", "", ""},
   };
@@ -90,9 +93,9 @@ TEST(CsvWriter, WritesRfc4180RowsWithAHeaderAndAFormulaGuard) {
     write_silence(c.line, &writer, DayLog::of_day("261221"));
     EXPECT_EQ(out.text(),
               "\xEF\xBB\xBF"
-              "day,date,start,end,gap_ms,line_number,line\r\n"
+              "day,date,start,end,gap_ms,line_number,line,start_at,end_at\r\n"
               "261221,2026-12-21,06:00:02'115,06:00:40'900,38785,6," +
-                  c.field + "\r\n");
+                  c.field + ",2026-12-21T06:00:02.115,2026-12-21T06:00:40.900\r\n");
   }
 }
 
@@ -100,15 +103,21 @@ TEST(CsvWriter, UsesTheSeparatorGivenAndLeavesNumbersAlone) {
   Output out;
   CsvWriter writer(out.buffer(), ';', silence_field_names(), false);
   write_silence("a;b,c", &writer, DayLog::of_file("=old;log"));
-  EXPECT_EQ(out.text(), "\"'=old;log\";;06:00:02'115;06:00:40'900;38785;6;\"a;b,c\"\r\n");
+  EXPECT_EQ(out.text(), "\"'=old;log\";;06:00:02'115;06:00:40'900;38785;6;\"a;b,c\";;\r\n");
 
-  Output negative;
-  CsvWriter numbers(negative.buffer(), ',', {}, false);
-  numbers.begin_record("x");
-  numbers.number_field("n", -5);
-  numbers.decimal_field("d", -31, 4);
-  numbers.end_record();
-  EXPECT_EQ(negative.text(), "-5,-0.0031\r\n");
+  // Where ';' parts the fields, the comma is the decimal mark.
+  for (const char separator : {',', ';', '|', '\t'}) {
+    Output negative;
+    CsvWriter numbers(negative.buffer(), separator, {}, false);
+    numbers.begin_record("x");
+    numbers.number_field("n", -5);
+    numbers.decimal_field("d", -31, 4);
+    numbers.decimal_field("e", 2199, 6);
+    numbers.end_record();
+    const std::string s(1, separator);
+    EXPECT_EQ(negative.text(), separator == ';' ? "-5;-0,0031;0,002199\r\n"
+                                                : "-5" + s + "-0.0031" + s + "0.002199\r\n");
+  }
 }
 
 TEST(CsvWriter, QuotesALineTooLongToHoldAndKeepsItWhole) {
@@ -117,7 +126,8 @@ TEST(CsvWriter, QuotesALineTooLongToHoldAndKeepsItWhole) {
   CsvWriter writer(out.buffer(), ',', silence_field_names(), false);
   write_silence(line, &writer, DayLog::of_day("261221"));
   EXPECT_EQ(out.text(), "261221,2026-12-21,06:00:02'115,06:00:40'900,38785,6,\"'-" +
-                            std::string(200000, 'x') + "\u20AC\"\r\n");
+                            std::string(200000, 'x') +
+                            "\u20AC\",2026-12-21T06:00:02.115,2026-12-21T06:00:40.900\r\n");
 }
 
 TEST(JsonLinesWriter, WritesOneObjectALineWithControlsEscaped) {
@@ -128,10 +138,12 @@ TEST(JsonLinesWriter, WritesOneObjectALineWithControlsEscaped) {
   EXPECT_EQ(out.text(),
             "{\"type\":\"silence\",\"day\":\"old.log\",\"date\":null,\"start\":\"06:00:02'115\","
             "\"end\":\"06:00:40'900\",\"gap_ms\":38785,\"line_number\":6,"
-            "\"line\":\"a \\\"q\\\" \\\\ \\t\\u0001\\u007f\\u0081\\u009d\u00E9\u20AC\"}\n"
+            "\"line\":\"a \\\"q\\\" \\\\ \\t\\u0001\\u007f\\u0081\\u009d\u00E9\u20AC\","
+            "\"start_at\":null,\"end_at\":null}\n"
             "{\"type\":\"silence\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"start\":"
             "\"06:00:02'115\",\"end\":\"06:00:40'900\",\"gap_ms\":38785,\"line_number\":6,"
-            "\"line\":\"x\"}\n");
+            "\"line\":\"x\",\"start_at\":\"2026-12-21T06:00:02.115\","
+            "\"end_at\":\"2026-12-21T06:00:40.900\"}\n");
 }
 
 TEST(ArgumentAsUtf8, KeepsUtf8AndReadsAnythingElseAsWindows1252) {

@@ -9,9 +9,9 @@
 //     the one across midnight, which only a run of several days can see.
 //   - --watch, its test clock crossing midnight, reports the same lines with
 //     the same lengths as the run of several days.
-//   - --summary's rows count the silences of the reference, their time and
-//     the longest; --check's figures are those of the day's own run (its
-//     longest that of the run at threshold 0).
+//   - --summary's rows count the silences of the reference, their time
+//     within the day and the longest; --check's figures are those of the day's
+//     own run (its longest that of the run at threshold 0).
 //
 // Each row is a few days of log from 261221 on, written by hand around what
 // happens at midnight (lines without a time and blank lines at a day's start
@@ -337,19 +337,23 @@ TEST_P(RunsAgree, OnTheSilences) {
   }
 
   // --summary: a row a day read, each counting the reference's silences of
-  // that day, and the total.
+  // that day, a row without figures for a missing day, and the total.
   const Outcome summary = days.run_all_days({"--summary", "--format", "csv"});
   std::vector<std::string> expected_rows;
   uint64_t total_lines = 0, total_silences = 0;
   int64_t total_ms = 0, total_longest = 0;
   for (size_t i = 0; i < c.days.size(); ++i) {
-    if (!days.present(i)) continue;
+    if (!days.present(i)) {
+      expected_rows.push_back("missing," + kDays[i] + ",,,,");
+      continue;
+    }
     uint64_t silences = 0;
     int64_t silent_ms = 0, longest_ms = 0;
     for (const Silence& silence : reference) {
       if (silence.day != kDays[i]) continue;
       ++silences;
-      silent_ms += silence.gap_ms;
+      // Of a silence across midnight, only its part after midnight is the day's.
+      silent_ms += silence.across_midnight() ? int64_t{silence.end_ms} : silence.gap_ms;
       longest_ms = std::max(longest_ms, silence.gap_ms);
     }
     expected_rows.push_back("summary," + kDays[i] + "," + std::to_string(days.lines(i)) + "," +

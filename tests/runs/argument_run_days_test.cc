@@ -14,8 +14,36 @@
 
 namespace {
 
+/// `line` without its line feed, as a log's last line may be.
+std::string without_lf(const std::string& line) {
+  return line.substr(0, line.size() - 1);
+}
+
 std::vector<ArgCase> days_rows() {
   return {
+      // A day's last line without a line feed gets one where something comes
+      // before each line: no line runs into the next day's, or into --gap's
+      // next length. The report of one day keeps the log's bytes.
+      over_logs("SeveralDaysEndEveryLine", {"261221", "261222", "30"},
+                {{day_log_name("261221"), ev("10:00:00'000") + without_lf(ev("10:05:00'000"))},
+                 {day_log_name("261222"), ev("10:00:00'000") + without_lf(ev("10:05:00'000"))}},
+                "261221\t" + ev("10:05:00'000") + "261222\t" + ev("10:00:00'000") + "261222\t" +
+                    ev("10:05:00'000")),
+      over_logs("SeveralDaysWithGapEndEveryLine", {"--gap", "261221", "261222", "30"},
+                {{day_log_name("261221"), ev("10:00:00'000") + without_lf(ev("10:05:00'000"))},
+                 {day_log_name("261222"), without_lf(ev("10:00:00'000"))}},
+                "261221\t+5m00.000s\t" + ev("10:05:00'000") + "261222\t+23h55m00.000s\t" +
+                    ev("10:00:00'000")),
+      over_logs("GapEndsTheLastLine", {"--gap", "261221", "30"},
+                {{day_log_name("261221"), ev("10:00:00'000") + without_lf(ev("10:05:00'000"))}},
+                "+5m00.000s\t" + ev("10:05:00'000")),
+      over_logs("OneDayKeepsTheLastLineAsItIs", {"261221", "30"},
+                {{day_log_name("261221"), ev("10:00:00'000") + without_lf(ev("10:05:00'000"))}},
+                without_lf(ev("10:05:00'000"))),
+      over_logs("LongLastLineEndedToo", {"261221", "261222", "30"},
+                {{day_log_name("261221"), ev("10:00:00'000") + huge_line()},
+                 {day_log_name("261222"), ev("10:00:00'000")}},
+                "261221\t" + huge_line() + "\n261222\t" + ev("10:00:00'000")),
       // Several days: each line after its day, silences across midnight.
       over_logs("SeveralDaysEachLineAfterItsDay", {"261221", "261222", "30"},
                 {{day_log_name("261221"), ev("10:00:00'000") + ev("10:01:00'001")},
@@ -44,7 +72,8 @@ std::vector<ArgCase> days_rows() {
            {day_log_name("261222"), "-- shift change --\n" + ev("00:20:00'000")}},
           "{\"type\":\"silence\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"start\":"
           "\"23:50:00'000\",\"end\":\"00:20:00'000\",\"gap_ms\":1800000,\"line_number\":2,"
-          "\"line\":\"EQP 00:20:00'000 MOTOR RUN OK\"}\n")),
+          "\"line\":\"EQP 00:20:00'000 MOTOR RUN OK\",\"start_at\":\"2026-12-21T23:50:00.000\","
+          "\"end_at\":\"2026-12-22T00:20:00.000\"}\n")),
       over_logs("MidnightStampLastEndsTheChain", {"261221", "261222", "30"},
                 {{day_log_name("261221"), ev("23:00:00'000") + ev("00:00:00'000")},
                  {day_log_name("261222"), ev("01:00:00'000")}},

@@ -52,6 +52,17 @@ std::vector<ArgCase> page_rows() {
        Output::kFile,
        {"<td id=\"log\">standard input</td>", "<td id=\"day\">-</td>",
         "<td id=\"outside-day\">1</td>", "<tr class=\"silence outside\">"}},
+      // The days' page counts a day's silent time within the day, as
+      // --summary does: the silence across midnight not in full.
+      with(
+          over_logs("DaysPageCountsTheTimeWithinEachDay",
+                    {"--html", "page.html", "261221", "261222", "30"},
+                    {{day_log_name("261221"), ev("00:00:01'000")},
+                     {day_log_name("261222"), ev("23:00:00'000")}},
+                    "261222\t" + ev("23:00:00'000")),
+          [](ArgCase* c) {
+            c->page = {"1 lines<br>1 silence, 95.83% silent", "2 lines, 1 silences, 47.92% silent"};
+          }),
       {"PageCannotBeWritten",
        {"--html", "no/such/folder/page.html", "261221", "30"},
        log30(),

@@ -126,18 +126,20 @@ std::vector<ArgCase> per_unit_rows() {
           {{day_log_name("261221"), pump_fan_log}},
           "{\"type\":\"silence\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"start\":"
           "\"10:00:00'000\",\"end\":\"10:00:50'000\",\"gap_ms\":50000,\"line_number\":3,\"line\":"
-          "\"EQP 10:00:50'000 PUMP RUN OK\",\"unit\":\"PUMP\",\"ongoing\":false}\n"
+          "\"EQP 10:00:50'000 PUMP RUN OK\",\"unit\":\"PUMP\",\"ongoing\":false,"
+          "\"start_at\":\"2026-12-21T10:00:00.000\",\"end_at\":\"2026-12-21T10:00:50.000\"}\n"
           "{\"type\":\"silence\",\"day\":\"261221\",\"date\":\"2026-12-21\",\"start\":"
           "\"10:00:10'000\",\"end\":null,\"gap_ms\":50000,\"line_number\":null,\"line\":null,"
-          "\"unit\":\"FAN\",\"ongoing\":true}\n")),
+          "\"unit\":\"FAN\",\"ongoing\":true,\"start_at\":\"2026-12-21T10:00:10.000\","
+          "\"end_at\":null}\n")),
       as_bytes(over_logs(
           "PerUnitCsvWithTheUnitAndTheOngoing", {"--per-unit", "--format", "csv", "261221", "30"},
           {{day_log_name("261221"), pump_fan_log}},
           "\xEF\xBB\xBF"
-          "day,date,start,end,gap_ms,line_number,line,unit,ongoing\r\n"
+          "day,date,start,end,gap_ms,line_number,line,unit,ongoing,start_at,end_at\r\n"
           "261221,2026-12-21,10:00:00'000,10:00:50'000,50000,3,EQP 10:00:50'000 PUMP RUN OK,PUMP,"
-          "false\r\n"
-          "261221,2026-12-21,10:00:10'000,,50000,,,FAN,true\r\n")),
+          "false,2026-12-21T10:00:00.000,2026-12-21T10:00:50.000\r\n"
+          "261221,2026-12-21,10:00:10'000,,50000,,,FAN,true,2026-12-21T10:00:10.000,\r\n")),
       over_logs(
           "PerUnitSummaryARowPerUnitThenTheDay", {"--per-unit", "--summary", "261221", "30"},
           {{day_log_name("261221"), pump_fan_log}},

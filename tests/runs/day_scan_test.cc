@@ -75,11 +75,13 @@ TEST(DayScan, WritesTheOutputTheCommandLineAsksForFromTheCarriedStamp) {
        "{\"type\":\"silence\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"start\":\"23:59:00'"
        "000\","
        "\"end\":\"00:01:00'000\",\"gap_ms\":120000,\"line_number\":2,"
-       "\"line\":\"EQP 00:01:00'000 MOTOR RUN OK\"}\n"
+       "\"line\":\"EQP 00:01:00'000 MOTOR RUN OK\",\"start_at\":\"2026-12-21T23:59:00.000\","
+       "\"end_at\":\"2026-12-22T00:01:00.000\"}\n"
        "{\"type\":\"silence\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"start\":\"00:01:00'"
        "000\","
        "\"end\":\"00:01:40'000\",\"gap_ms\":40000,\"line_number\":3,"
-       "\"line\":\"EQP 00:01:40'000 MOTOR RUN OK\"}\n"},
+       "\"line\":\"EQP 00:01:40'000 MOTOR RUN OK\",\"start_at\":\"2026-12-22T00:01:00.000\","
+       "\"end_at\":\"2026-12-22T00:01:40.000\"}\n"},
       {"summary", [](CommandLine* line) { line->summary = true; }, ""},
       {"check", [](CommandLine* line) { line->check = true; }, ""},
   };
@@ -164,7 +166,8 @@ TEST(DayScan, MeasuresEachUnitWithinItsOwnLog) {
   EXPECT_EQ(written,
             "{\"type\":\"silence\",\"day\":\"261222\",\"date\":\"2026-12-22\",\"start\":"
             "\"00:01:00'000\",\"end\":\"00:01:40'000\",\"gap_ms\":40000,\"line_number\":3,"
-            "\"line\":\"EQP 00:01:40'000 MOTOR RUN OK\",\"unit\":\"MOTOR\",\"ongoing\":false}\n");
+            "\"line\":\"EQP 00:01:40'000 MOTOR RUN OK\",\"unit\":\"MOTOR\",\"ongoing\":false,"
+            "\"start_at\":\"2026-12-22T00:01:00.000\",\"end_at\":\"2026-12-22T00:01:40.000\"}\n");
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+// Copyright 2026 The gap_report authors.
+//
+// The records as their readers read them: Python's csv and json modules, the
+// readers that spreadsheets' and log platforms' scripts use, fed the real
+// program's output of every record format. A line of every awkward kind of
+// byte, a silence across midnight and a missing day go through each; the
+// reader must get every field back, the times must be ISO 8601 that Python
+// takes, the share a number in the separator's decimal mark, and no NUL may
+// reach a CSV file. Skipped where python3 is missing.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "end_to_end_support.h"
+#include "fixtures.h"
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kBound = std::chrono::seconds(60);
+
+/// Reads the records in the file argv[2] of the kind argv[1] ("csv" with
+/// the separator argv[3], or "jsonl") and prints each as a JSON object with
+/// its keys sorted and only ASCII; fails on what a reader would choke on.
+constexpr char kReader[] = R"(
+import csv, datetime, json, sys
+kind, path = sys.argv[1], sys.argv[2]
+raw = open(path, 'rb').read()
+records = []
+if kind == 'csv':
+    separator = sys.argv[3]
+    assert b'\0' not in raw, 'a NUL in the CSV'
+    with open(path, encoding='utf-8-sig', newline='') as f:
+        rows = list(csv.reader(f, delimiter=separator, strict=True))
+    header = rows[0]
+    for row in rows[1:]:
+        assert len(row) == len(header), row
+        records.append(dict(zip(header, row)))
+    decimal_mark = ',' if separator == ';' else '.'
+else:
+    text = raw.decode('utf-8', 'strict')
+    assert text.endswith('\n')
+    records = [json.loads(line) for line in text[:-1].split('\n')]
+    decimal_mark = '.'
+for record in records:
+    for name in ('start_at', 'end_at'):
+        if record.get(name):
+            datetime.datetime.fromisoformat(record[name])
+    share = record.get('silent_share')
+    if isinstance(share, str) and share:
+        assert share.count(decimal_mark) == 1, share
+        float(share.replace(decimal_mark, '.'))
+    print(json.dumps(record, sort_keys=True))
+)";
+
+/// A line of the log's awkward bytes: a NUL, an escape, a quote, each
+/// separator, a tab, a CR inside, windows-1252 and one of its unassigned bytes.
+const std::string kAwkwardLine =
+    std::string("EQP 10:01:00'000 A\0B\x1b \"q\",;|\tx\rC caf\xe9 \x81", 39);
+
+/// That line as Python holds it in CSV, as json.dumps() writes it: the
+/// controls but the tab as their pictures.
+constexpr char kAwkwardInCsv[] =
+    "\"EQP 10:01:00'000 A\\u2400B\\u241b \\\"q\\\",;|\\tx\\u240dC caf\\u00e9 \\u0081\"";
+/// And in JSON, the controls as they are.
+constexpr char kAwkwardInJson[] =
+    "\"EQP 10:01:00'000 A\\u0000B\\u001b \\\"q\\\",;|\\tx\\rC caf\\u00e9 \\u0081\"";
+
+class RecordReaders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(root_ / "stdin", "");
+    const pid_t python =
+        start_program({"python3", "-c", "import csv, datetime, json"}, root_.path(),
+                      root_ / "stdin", root_ / "python.out", root_ / "python.err");
+    if (describe_end(wait_for_exit(python, kBound)) != "exit status 0")
+      GTEST_SKIP() << "python3 is not installed (apt-get install python3)";
+    fs::create_directory(work_);
+    write_file(root_ / "reader.py", kReader);
+    write_file(day_log_path(work_, "261221"), ev("10:00:00'000") + kAwkwardLine + "\n");
+    write_file(day_log_path(work_, "261222"), ev("00:20:00'000"));
+    // 261223 is missing.
+  }
+
+  /// What Python's reader of `kind` prints of the program's records from
+  /// `options` over the three days, each record a line.
+  std::string read_back(std::vector<std::string> options, const std::string& kind,
+                        const std::string& separator = ",") {
+    std::vector<std::string> command = program_command();
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {"--from", "261221", "--to", "261223", "30"});
+    const fs::path records = root_ / "records";
+    const pid_t pid =
+        start_program(command, work_, root_ / "stdin", records, root_ / "program.err");
+    const std::optional<int> status = wait_for_exit(pid, kBound);
+    EXPECT_EQ(describe_end(status), "exit status 1") << "the missing day";
+    const pid_t reader = start_program(
+        {"python3", (root_ / "reader.py").string(), kind, records.string(), separator}, work_,
+        root_ / "stdin", root_ / "read", root_ / "reader.err");
+    EXPECT_EQ(describe_end(wait_for_exit(reader, kBound)), "exit status 0")
+        << read_file(root_ / "reader.err");
+    return read_file(root_ / "read");
+  }
+
+  ScratchFolder root_;
+  const fs::path work_ = root_.path() / "work";
+};
+
+/// The two silences as Python reads them, the fields of CSV as text.
+std::string silences_in_csv() {
+  return std::string(
+             "{\"date\": \"2026-12-21\", \"day\": \"261221\", \"end\": \"10:01:00'000\", "
+             "\"end_at\": \"2026-12-21T10:01:00.000\", \"gap_ms\": \"60000\", \"line\": ") +
+         kAwkwardInCsv +
+         ", \"line_number\": \"2\", \"start\": \"10:00:00'000\", "
+         "\"start_at\": \"2026-12-21T10:00:00.000\"}\n"
+         "{\"date\": \"2026-12-22\", \"day\": \"261222\", \"end\": \"00:20:00'000\", "
+         "\"end_at\": \"2026-12-22T00:20:00.000\", \"gap_ms\": \"51540000\", "
+         "\"line\": \"EQP 00:20:00'000 MOTOR RUN OK\", \"line_number\": \"1\", "
+         "\"start\": \"10:01:00'000\", \"start_at\": \"2026-12-21T10:01:00.000\"}\n";
+}
+
+TEST_F(RecordReaders, CsvReadsBackEveryFieldWithEachSeparator) {
+  for (const char* separator : {",", ";", "|", "\t"}) {
+    SCOPED_TRACE(separator);
+    EXPECT_EQ(read_back({"--format", "csv", "--csv-separator", separator}, "csv", separator),
+              silences_in_csv());
+  }
+}
+
+TEST_F(RecordReaders, JsonLinesReadBackEveryFieldAndTheMissingDay) {
+  EXPECT_EQ(
+      read_back({"--format", "jsonl"}, "jsonl"),
+      std::string("{\"date\": \"2026-12-21\", \"day\": \"261221\", \"end\": "
+                  "\"10:01:00'000\", \"end_at\": \"2026-12-21T10:01:00.000\", \"gap_ms\": "
+                  "60000, \"line\": ") +
+          kAwkwardInJson +
+          ", \"line_number\": 2, \"start\": \"10:00:00'000\", "
+          "\"start_at\": \"2026-12-21T10:00:00.000\", \"type\": \"silence\"}\n"
+          "{\"date\": \"2026-12-22\", \"day\": \"261222\", \"end\": \"00:20:00'000\", "
+          "\"end_at\": \"2026-12-22T00:20:00.000\", \"gap_ms\": 51540000, "
+          "\"line\": \"EQP 00:20:00'000 MOTOR RUN OK\", \"line_number\": 1, "
+          "\"start\": \"10:01:00'000\", \"start_at\": \"2026-12-21T10:01:00.000\", "
+          "\"type\": \"silence\"}\n"
+          "{\"date\": \"2026-12-23\", \"day\": \"261223\", "
+          "\"path\": \"./Log/Log[261223]/EQP_LOG261223.log\", "
+          "\"reason\": \"Can not open the file !! (no such file)\", \"type\": \"missing\"}\n");
+}
+
+TEST_F(RecordReaders, SummaryCsvReadsBackWithTheDecimalCommaAfterSemicolons) {
+  const auto rows = [](const std::string& mark) {
+    return "{\"date\": \"2026-12-21\", \"day\": \"261221\", \"first\": \"10:00:00'000\", "
+           "\"last\": \"10:01:00'000\", \"lines\": \"2\", \"longest_end\": \"10:01:00'000\", "
+           "\"longest_ms\": \"60000\", \"longest_start\": \"10:00:00'000\", "
+           "\"path\": \"./Log/Log[261221]/EQP_LOG261221.log\", \"reason\": \"\", "
+           "\"silences\": \"1\", \"silent_ms\": \"60000\", \"silent_share\": \"0" +
+           mark +
+           "000694\", \"type\": \"summary\"}\n"
+           "{\"date\": \"2026-12-22\", \"day\": \"261222\", \"first\": \"00:20:00'000\", "
+           "\"last\": \"00:20:00'000\", \"lines\": \"1\", \"longest_end\": \"00:20:00'000\", "
+           "\"longest_ms\": \"51540000\", \"longest_start\": \"10:01:00'000\", "
+           "\"path\": \"./Log/Log[261222]/EQP_LOG261222.log\", \"reason\": \"\", "
+           "\"silences\": \"1\", \"silent_ms\": \"1200000\", \"silent_share\": \"0" +
+           mark +
+           "013889\", \"type\": \"summary\"}\n"
+           "{\"date\": \"2026-12-23\", \"day\": \"261223\", \"first\": \"\", \"last\": \"\", "
+           "\"lines\": \"\", \"longest_end\": \"\", \"longest_ms\": \"\", \"longest_start\": \"\", "
+           "\"path\": \"./Log/Log[261223]/EQP_LOG261223.log\", "
+           "\"reason\": \"Can not open the file !! (no such file)\", \"silences\": \"\", "
+           "\"silent_ms\": \"\", \"silent_share\": \"\", \"type\": \"missing\"}\n"
+           "{\"date\": \"\", \"day\": \"\", \"first\": \"10:00:00'000\", "
+           "\"last\": \"00:20:00'000\", \"lines\": \"3\", \"longest_end\": \"00:20:00'000\", "
+           "\"longest_ms\": \"51540000\", \"longest_start\": \"10:01:00'000\", \"path\": \"\", "
+           "\"reason\": \"\", \"silences\": \"2\", \"silent_ms\": \"1260000\", "
+           "\"silent_share\": \"0" +
+           mark + "007292\", \"type\": \"total\"}\n";
+  };
+  EXPECT_EQ(read_back({"--summary", "--format", "csv", "--csv-separator", ";"}, "csv", ";"),
+            rows(","));
+  EXPECT_EQ(read_back({"--summary", "--format", "csv"}, "csv", ","), rows("."));
+}
+
+TEST_F(RecordReaders, SummaryJsonLinesReadBackWithNumbersAndNulls) {
+  EXPECT_EQ(
+      read_back({"--summary", "--format", "jsonl"}, "jsonl"),
+      "{\"date\": \"2026-12-21\", \"day\": \"261221\", \"first\": \"10:00:00'000\", "
+      "\"last\": \"10:01:00'000\", \"lines\": 2, \"longest_end\": \"10:01:00'000\", "
+      "\"longest_ms\": 60000, \"longest_start\": \"10:00:00'000\", "
+      "\"path\": \"./Log/Log[261221]/EQP_LOG261221.log\", \"reason\": null, \"silences\": 1, "
+      "\"silent_ms\": 60000, \"silent_share\": 0.000694, \"type\": \"summary\"}\n"
+      "{\"date\": \"2026-12-22\", \"day\": \"261222\", \"first\": \"00:20:00'000\", "
+      "\"last\": \"00:20:00'000\", \"lines\": 1, \"longest_end\": \"00:20:00'000\", "
+      "\"longest_ms\": 51540000, \"longest_start\": \"10:01:00'000\", "
+      "\"path\": \"./Log/Log[261222]/EQP_LOG261222.log\", \"reason\": null, \"silences\": 1, "
+      "\"silent_ms\": 1200000, \"silent_share\": 0.013889, \"type\": \"summary\"}\n"
+      "{\"date\": \"2026-12-23\", \"day\": \"261223\", \"first\": null, \"last\": null, "
+      "\"lines\": null, \"longest_end\": null, \"longest_ms\": null, \"longest_start\": null, "
+      "\"path\": \"./Log/Log[261223]/EQP_LOG261223.log\", "
+      "\"reason\": \"Can not open the file !! (no such file)\", \"silences\": null, "
+      "\"silent_ms\": null, \"silent_share\": null, \"type\": \"missing\"}\n"
+      "{\"date\": null, \"day\": null, \"first\": \"10:00:00'000\", \"last\": \"00:20:00'000\", "
+      "\"lines\": 3, \"longest_end\": \"00:20:00'000\", \"longest_ms\": 51540000, "
+      "\"longest_start\": \"10:01:00'000\", \"path\": null, \"reason\": null, \"silences\": 2, "
+      "\"silent_ms\": 1260000, \"silent_share\": 0.007292, \"type\": \"total\"}\n");
+}
+
+}  // namespace
