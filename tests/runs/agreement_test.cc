@@ -49,7 +49,6 @@ constexpr milliseconds kBound(5000);
 constexpr milliseconds kSettle(600);
 
 constexpr char kThreshold[] = "30";
-constexpr int64_t kThresholdMs = 30000;
 const std::string kNote = "-- operator note --\n";
 
 /// The days of a row, from 261221 on.
