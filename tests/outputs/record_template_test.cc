@@ -61,8 +61,10 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
   const std::vector<DayLog> logs = {DayLog::of_day("261221"),
                                     DayLog::of_file("archive/a \"b\",c;d|e\x93.log"),
                                     DayLog::of_file("=cmd")};
+  // Plain bytes first, then every kind that a format escapes, quotes or
+  // converts, and a NUL.
   const std::string alphabet =
-      std::string("EQP 09:00:00'000 RUN,;|\"\\\t=+-@\r\x01\x7f\x80\x93\xe9", 40);
+      std::string("EQP 09:00:00'000 RUN,;|\"\\\t=+-@\r\x01\x7f\x80\x93\xe9") + '\0';
   std::mt19937 random(7);
   for (const char format : {'j', ',', ';', '|', '\t'}) {
     for (const DayLog& log : logs) {
