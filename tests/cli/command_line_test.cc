@@ -39,7 +39,8 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   const std::string threshold_rule = "a decimal number of seconds, 0 or more: 30, 2.5, 1e-3";
   const std::string options =
       "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --format FORM, "
-      "--csv-separator C, --per-unit, --html FILE, --watch, --on-silence CMD, --check, --critical "
+      "--csv-separator C, --per-unit, --html FILE, --watch, --on-silence CMD, --on-silence-timeout "
+      "SECONDS, --check, --critical "
       "SECONDS, "
       "--until-now, --help, --version";
   const ParseCase cases[] = {

@@ -152,7 +152,8 @@ std::vector<ArgCase> usage_rows() {
        usage("unknown option '--threshold'; the options are --log FILE, --from DAY, --to DAY, "
              "--days-limit N, --gap, --summary, --format FORM, --csv-separator C, --per-unit, "
              "--html FILE, "
-             "--watch, --on-silence CMD, --check, --critical SECONDS, --until-now, --help, "
+             "--watch, --on-silence CMD, --on-silence-timeout SECONDS, --check, --critical "
+             "SECONDS, --until-now, --help, "
              "--version")},
       {"PageTwice",
        {"--html", "a.html", "--html", "b.html", "261221", "30"},
