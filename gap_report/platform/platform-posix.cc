@@ -47,9 +47,16 @@ int64_t read_handle_at(intptr_t handle, uint64_t offset, char* buffer, size_t si
   }
 }
 
+namespace {
+
+bool input_was_closed = false;
+
+}  // namespace
+
 void hold_standard_streams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    if (fd == STDIN_FILENO) input_was_closed = true;
     // Read-only: a report written to a closed output still fails.
     int null_device = ::open("/dev/null", O_RDONLY);
     if (null_device >= 0 && null_device != fd) {
@@ -57,6 +64,10 @@ void hold_standard_streams() {
       close(null_device);
     }
   }
+}
+
+bool standard_input_closed() {
+  return input_was_closed;
 }
 
 // The signals' own ends are those: a shell reports 128 and the signal's number.

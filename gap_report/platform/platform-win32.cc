@@ -96,6 +96,14 @@ int64_t read_handle_at(intptr_t handle, uint64_t offset, char* buffer, size_t si
 // runtime's descriptors 0 to 2.
 void hold_standard_streams() {}
 
+bool standard_input_closed() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return true;
+  // A handle that names nothing any more.
+  SetLastError(NO_ERROR);
+  return GetFileType(input) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR;
+}
+
 namespace {
 
 /// Where the console's own handling of Ctrl-C would end a program that reads

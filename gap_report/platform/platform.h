@@ -29,6 +29,9 @@
 /// the program opens can take their place: a closed one is opened on the null
 /// device, for reading only, so that writes to it still fail. Run first.
 void hold_standard_streams();
+/// Whether the program was started with its standard input closed: no log
+/// can be read from it.
+bool standard_input_closed();
 
 /// Makes an interrupt (Ctrl-C, Ctrl-Break) or a termination end the program
 /// at once with the status that tells so: never as a success. Run first.

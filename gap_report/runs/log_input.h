@@ -25,7 +25,7 @@ class OpenLog {
   bool open(const DayLog& log) {
     if (log.path == kStandardInputPath) {
       source_ = &stream_;
-      return true;
+      return !standard_input_closed();
     }
     file_.emplace();
     source_ = &*file_;
@@ -37,8 +37,8 @@ class OpenLog {
   /// name, the message and why, as in
   /// "gap_report: a.log: Can not open the file !! (no such file)".
   std::string cannot_open_message(const DayLog& log) const {
-    std::string message = "gap_report: " + log.path + ": " + kCannotOpen;
-    const std::string why = file_ ? file_->open_failure() : std::string();
+    std::string message = "gap_report: " + log.shown_path() + ": " + kCannotOpen;
+    const std::string why = file_ ? file_->open_failure() : std::string("closed");
     if (!why.empty()) message.insert(message.size() - 1, " (" + why + ")");
     return message;
   }
