@@ -98,9 +98,11 @@ class LiveRun {
 
   /// Sends `signal` and waits for the program to end; the way it ended.
   std::string stop(int signal_number = SIGINT) {
-    kill(pid_, signal_number);
+    signal(signal_number);
     return end();
   }
+  /// Sends `signal`, and does not wait.
+  void signal(int signal_number) { kill(pid_, signal_number); }
 
   /// Waits for the program to end by itself, at most `limit`.
   std::string end(std::chrono::milliseconds limit = kBound) {

@@ -300,4 +300,116 @@ TEST(WatchRun, TellsOfASilenceWhileTheLogIsMissing) {
   EXPECT_EQ(count_of(run.err(), "silent since"), 1u) << run.err();
 }
 
+/// Whether the process `pid_file` names has ended (a zombie left to init
+/// has).
+bool process_ended(const fs::path& pid_file) {
+  if (!fs::exists(pid_file)) return false;
+  const std::string pid = read_file(pid_file);
+  const std::string stat = "/proc/" + pid.substr(0, pid.find('\n')) + "/stat";
+  if (!fs::exists(stat)) return true;
+  const std::string fields = read_file(stat);
+  const size_t state = fields.rfind(')');
+  return state != std::string::npos && fields.compare(state + 1, 3, " Z ") == 0;
+}
+
+// The command of --on-silence reads and writes the null device, writes its
+// errors to the watch's standard error, and holds no other descriptor of the
+// watch's, whether or not it was opened to close on exec.
+TEST(WatchRun, GivesTheSilenceCommandNothingButTheNullDeviceAndStandardError) {
+  if (windows_program()) GTEST_SKIP() << "the descriptors are POSIX's: see the next test";
+  LiveRun run({"--watch", "--on-silence", "echo $$ > command.pid; exec sleep 3", "--log",
+               "equipment.log", "0.2"});
+  run.start_through_shell("exec 7>inherited.txt; exec \"$@\"");
+  write_file(run.work() / "equipment.log", ev("10:00:00'000"));
+  run.start();
+  const fs::path pid_file = run.work() / "command.pid";
+  ASSERT_TRUE(comes_true(
+      [&] { return fs::exists(pid_file) && read_file(pid_file).find('\n') != std::string::npos; }));
+  const std::string pid = read_file(pid_file).substr(0, read_file(pid_file).find('\n'));
+  const fs::path process = "/proc/" + pid;
+  // Once the command is sleep, its descriptors are those it was given.
+  ASSERT_TRUE(comes_true([&] {
+    std::error_code no_process;
+    return fs::read_symlink(process / "exe", no_process).filename() == "sleep";
+  }));
+  std::string held;
+  for (const fs::directory_entry& fd : fs::directory_iterator(process / "fd"))
+    held += fd.path().filename().string() + "=" + fs::read_symlink(fd.path()).string() + " ";
+  EXPECT_EQ(held.find("0=/dev/null "), 0u) << held;
+  EXPECT_NE(held.find("1=/dev/null "), std::string::npos) << held;
+  EXPECT_NE(held.find("/stderr "), std::string::npos) << held;
+  EXPECT_EQ(count_of(held, "="), 3u) << held;
+  EXPECT_EQ(run.stop(), "exit status 130");
+}
+
+// The reader of the report sees its end when the watch ends, while a command
+// of --on-silence still runs: the command holds no handle of the report's.
+TEST(WatchRun, LeavesTheReportsReaderNothingToWaitForWhenItEnds) {
+  const std::string hanging = windows_program() ? "ping -n 20 127.0.0.1 >NUL" : "sleep 20";
+  LiveRun run({"--watch", "--on-silence", hanging, "--on-silence-timeout", "3", "--log",
+               "equipment.log", "0.2"});
+  const fs::path fifo = run.work() / "report.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  run.output_to(fifo);
+  write_file(run.work() / "equipment.log", ev("10:00:00'000") + ev("10:00:01'000"));
+  run.start();
+  std::string report;
+  char got[256];
+  EXPECT_TRUE(comes_true([&] {
+    const ssize_t size = read(reader, got, sizeof got);
+    if (size > 0) report.append(got, static_cast<size_t>(size));
+    return run.err().find("silent since") != std::string::npos;
+  }));
+  std::this_thread::sleep_for(milliseconds(300));
+  run.signal(SIGINT);
+  // Its end comes before the command's timeout, three seconds after it began.
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(2000);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    const ssize_t size = read(reader, got, sizeof got);
+    if (size > 0) report.append(got, static_cast<size_t>(size));
+    ended = size == 0;
+    if (!ended) std::this_thread::sleep_for(milliseconds(20));
+  }
+  close(reader);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(report, as_written(ev("10:00:01'000")));
+  // The watch then ends the command, at its timeout.
+  EXPECT_EQ(run.end(), "exit status 130");
+  EXPECT_NE(run.err().find("--on-silence command still running after 3 s: ended"),
+            std::string::npos)
+      << run.err();
+}
+
+// A command that hangs is ended at its timeout, with all it started, and
+// the next silence's command runs.
+TEST(WatchRun, EndsASilenceCommandThatRunsLongerThanItsTimeout) {
+  const std::string hanging = windows_program()
+                                  ? "echo ran>> ran.txt & ping -n 30 127.0.0.1 >NUL"
+                                  : "echo ran >> ran.txt; sleep 30 & echo $! > child.pid; wait";
+  LiveRun run({"--watch", "--on-silence", hanging, "--on-silence-timeout", "0.5", "--log",
+               "equipment.log", "0.3"});
+  const fs::path log = run.work() / "equipment.log";
+  write_file(log, ev("10:00:00'000"));
+  run.start();
+  EXPECT_TRUE(
+      run.err_holds("gap_report: --on-silence command still running after 0.5 s: ended, with all "
+                    "it started"))
+      << run.err();
+  if (!windows_program()) {
+    EXPECT_TRUE(comes_true([&] { return process_ended(run.work() / "child.pid"); }));
+  }
+  append_file(log, ev("10:00:01'000"));
+  EXPECT_TRUE(run.err_holds("silent since 10:00:01'000"));
+  EXPECT_TRUE(comes_true([&] { return count_of(read_file(run.work() / "ran.txt"), "ran") == 2; }))
+      << run.err();
+  EXPECT_EQ(count_of(run.err(), "not started again"), 0u) << run.err();
+  // At the end of the watch the command still running is waited for until
+  // its timeout, then ended.
+  EXPECT_EQ(run.stop(), "exit status 130");
+  EXPECT_EQ(count_of(run.err(), "ended, with all it started"), 2u) << run.err();
+}
+
 }  // namespace
