@@ -57,6 +57,18 @@ TEST(LivePipe, AReportedLineLeavesBeforeThePipeEnds) {
   EXPECT_EQ(run.out(), as_written("+0.900s\t" + ev("10:00:01'000") + "+1.000s\t" + later));
 }
 
+// A closed standard input is no log: said, status 1, rather than read as
+// an empty one.
+TEST(LivePipe, SaysThatAClosedStandardInputIsNoLog) {
+  LiveRun run({"--log", "-", "30"});
+  run.start_through_shell("exec \"$@\" <&-");
+  run.start();
+  EXPECT_EQ(run.end(), "exit status 1");
+  EXPECT_EQ(run.err(),
+            as_written("gap_report: standard input: Can not open the file !! (closed)\n"));
+  EXPECT_EQ(run.out(), "");
+}
+
 // The watch: the log as it stands, a line after a pause, one notice per
 // silence, and its end told.
 TEST(LiveWatch, ReportsALineAfterAPauseAndNoticesEachSilenceOnce) {
