@@ -101,7 +101,13 @@ bool standard_input_closed() {
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return true;
   // A handle that names nothing any more.
   SetLastError(NO_ERROR);
-  return GetFileType(input) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR;
+  const DWORD type = GetFileType(input);
+  if (type == FILE_TYPE_UNKNOWN) return GetLastError() != NO_ERROR;
+  // Wine, started with descriptor 0 closed, gives a handle that tells of a
+  // file on disk but cannot be read even for no byte, as a file can.
+  char byte;
+  DWORD got = 0;
+  return type == FILE_TYPE_DISK && !ReadFile(input, &byte, 0, &got, nullptr);
 }
 
 namespace {

@@ -310,7 +310,9 @@ class WatchRun {
       return std::nullopt;
     }
     if (!file->may_open_later()) {
-      say(&log_, std::string("Can not open the file !! (") + file->open_failure() + ")");
+      // The message without its line feed, and why.
+      say(&log_,
+          std::string(kCannotOpen, sizeof kCannotOpen - 2) + " (" + file->open_failure() + ")");
       return kExitFailed;
     }
     watcher_.look_while_missing();

@@ -364,9 +364,11 @@ TEST(WatchRun, LeavesTheReportsReaderNothingToWaitForWhenItEnds) {
   }));
   std::this_thread::sleep_for(milliseconds(300));
   run.signal(SIGINT);
-  // Its end comes before the command's timeout, three seconds after it began.
+  // Its end comes long before the command's: at once natively, and under
+  // Wine, which keeps the process's descriptor 1 open until it ends, when the
+  // watch ends the command at its timeout, three seconds after it began.
   bool ended = false;
-  const auto deadline = std::chrono::steady_clock::now() + milliseconds(2000);
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
   while (!ended && std::chrono::steady_clock::now() < deadline) {
     const ssize_t size = read(reader, got, sizeof got);
     if (size > 0) report.append(got, static_cast<size_t>(size));
