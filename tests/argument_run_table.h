@@ -59,7 +59,7 @@ struct ArgCase {
   /// FIFOs made in the working folder, which nothing reads.
   std::vector<std::string> fifos = {};
   /// Shell commands that set the run's limits before the program starts
-  /// ("ulimit -v 7000"); a POSIX shell runs them.
+  /// ("ulimit -v 7600"); a POSIX shell runs them.
   std::string limits = "";
   /// A folder made under the test's own, named so, as the temporary folder
   /// ($TMPDIR) of the run.

@@ -70,6 +70,8 @@ struct CommandLine {
   bool watch = false;
   /// --on-silence CMD: with --watch, CMD runs once per silence.
   std::optional<std::string> on_silence;
+  /// --on-silence-timeout SECONDS: the command is ended once it has run that long.
+  std::optional<float> on_silence_timeout_seconds;
   /// --check: one line and status for a monitoring system (check_output.h).
   bool check = false;
   /// -w/--warning RANGE: with --check, the range whose alert is WARNING, in

@@ -15,6 +15,10 @@ constexpr char kCannotRead[] = "Can not read the file !!\n";
 /// The report (or the dialogue) could not be written.
 constexpr char kCannotWrite[] = "Can not write the report !!\n";
 /// The timeline page could not be written (argument mode, --html).
+/// Why a report whose standard output is the log it reads is refused.
+constexpr char kFeedsOnItself[] =
+    "standard output is the log being read (input file is output file); the report would feed on "
+    "itself";
 constexpr char kCannotWritePage[] = "Can not write the page !!\n";
 /// The metrics file could not be written (--metrics).
 constexpr char kCannotWriteMetrics[] = "Can not write the metrics !!\n";

@@ -12,6 +12,8 @@ const char* live_option_outside_its_mode(const CommandLine& line) {
   if (line.watch && line.check)
     return "options --watch and --check are given together; a run does one";
   if (line.on_silence && !line.watch) return "option --on-silence goes with --watch";
+  if (line.on_silence_timeout_seconds && !line.on_silence)
+    return "option --on-silence-timeout goes with --on-silence";
   if (line.until_now && !line.check) return "option --until-now goes with --check";
   if (line.critical && !line.check) return "option --critical goes with --check";
   if (line.warning && !line.check) return "option --warning goes with --check";

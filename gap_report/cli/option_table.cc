@@ -195,6 +195,18 @@ constexpr OptionSpec kOptions[] = {
        values->line->on_silence = std::string(value);
        return true;
      }},
+    {"--on-silence-timeout", "", "SECONDS",
+     "end the command of --on-silence, and all it started, once it\n"
+     "has run SECONDS (60 unless given)",
+     [](std::string_view value, OptionValues* values, std::string* error) {
+       float seconds;
+       if (!read_threshold(value, &seconds)) {
+         *error = threshold_refusal("option --on-silence-timeout", value);
+         return false;
+       }
+       values->line->on_silence_timeout_seconds = seconds;
+       return true;
+     }},
     {"--check", "", "",
      "answer as a monitoring check: one line SILENCE OK, WARNING,\n"
      "CRITICAL or UNKNOWN with performance data, and exit status\n"

@@ -29,6 +29,9 @@ class LiveMetrics {
   LiveMetrics(std::string path, float threshold_seconds)
       : path_(std::move(path)), threshold_seconds_(threshold_seconds) {}
 
+  /// The FILE the metrics go to.
+  const std::string& path() const { return path_; }
+
   /// Whether `day`, at `now_ms` on the monotonic clock, is to be written:
   /// nothing written yet, a figure changed, or kRefreshMs gone by.
   bool due(const DayMetrics& day, int64_t now_ms) const;

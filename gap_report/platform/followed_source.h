@@ -18,6 +18,7 @@ enum class FollowEnd {
   kNone,       ///< it has not: wait on
   kStopped,    ///< an ending signal came
   kTruncated,  ///< the file is now shorter than what was read
+  kRewritten,  ///< the bytes last read are no longer those in the file
   kReplaced,   ///< its name now names another file
   kRemoved,    ///< its name names no file any more: it is closed, and awaited
   kNextDay,    ///< the next day's log has appeared: the rest of this one is read
@@ -27,8 +28,6 @@ enum class FollowEnd {
 class FollowListener {
  public:
   virtual ~FollowListener() = default;
-  /// New lines have been handed to the reader.
-  virtual void lines_arrived() = 0;
   /// No new line has come: the reader has all there is. Waits a little (at
   /// most 250 ms) and returns kNone, or tells why the log ends.
   virtual FollowEnd idle() = 0;
@@ -39,7 +38,9 @@ class FollowListener {
 /// until its line feed comes (or, once the next day's log has appeared, as
 /// it stands). A line longer than the reader's request is handed out in
 /// parts as it comes. Where no new line is there, it asks its listener's
-/// idle() until one comes or the log ends.
+/// idle() until one comes or the log ends. At each look it reads again the
+/// last bytes it handed out: a log written anew in place since shows there.
+/// An ending signal ends the reading at once, as a read error (kStopped).
 class FollowedSource : public LogSource {
  public:
   FollowedSource(FollowedFile* file, FollowListener* listener) : file_(file), listener_(listener) {}
@@ -50,10 +51,23 @@ class FollowedSource : public LogSource {
   FollowEnd end() const { return end_; }
 
  private:
+  /// How many of the last bytes handed out are read again at each look.
+  static constexpr size_t kCheckedTail = 64;
+
+  /// Whether the last bytes handed out are still those in the file.
+  bool tail_unchanged();
+  /// Where the last line feed among `size` bytes from `bytes` on ends; null
+  /// without one.
+  static const char* after_last_line_feed(const char* bytes, size_t size);
+  /// Keeps the last bytes of `handed`, which were handed out last.
+  void keep_tail(const char* handed, size_t size);
+
   FollowedFile* file_;
   FollowListener* listener_;
   uint64_t handed_out_ = 0;  ///< The end of the bytes handed to the reader.
   bool finishing_ = false;   ///< The next day's log is there: read this one to its end.
+  char tail_[kCheckedTail];  ///< The last bytes handed out, up to `handed_out_`.
+  size_t tail_size_ = 0;
   FollowEnd end_ = FollowEnd::kNone;
 };
 

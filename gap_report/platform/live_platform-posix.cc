@@ -78,11 +78,10 @@ bool FlushingInput::would_wait() const {
 
 bool FollowedFile::open(const std::string& path) {
   close();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  const intptr_t fd = open_regular_file(path, PathBytes::kUtf8, &open_failure_);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (fd == -1 || fstat(static_cast<int>(fd), &st) != 0) {
+    if (fd != -1) ::close(static_cast<int>(fd));
     return false;
   }
   handle_ = fd;
@@ -107,21 +106,46 @@ int64_t FollowedFile::size() {
 
 BackgroundCommand::~BackgroundCommand() = default;
 
+namespace {
+
+/// Closes in the command every descriptor but the standard three, whether or
+/// not it was opened to close on exec.
+void close_all_but_standard(posix_spawn_file_actions_t* actions) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  posix_spawn_file_actions_addclosefrom_np(actions, STDERR_FILENO + 1);
+#else
+  const long limit = sysconf(_SC_OPEN_MAX);
+  for (int fd = STDERR_FILENO + 1; fd < (limit > 0 && limit < 65536 ? limit : 65536); ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) posix_spawn_file_actions_addclose(actions, fd);
+  }
+#endif
+}
+
+}  // namespace
+
 bool BackgroundCommand::start(const std::string& command,
                               const std::vector<std::pair<std::string, std::string>>& environment) {
   for (const auto& [name, value] : environment)
     setenv(name.c_str(), value.c_str(), 1);
-  // Its output goes to standard error: standard output holds the report only.
+  // Standard output holds the report only, and the command keeps nothing of
+  // the watch's open: a reader of the report sees its end when the watch ends.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-  // The child starts with the signals' usual actions: a handler does not
-  // outlive exec, and nothing here is ignored.
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  close_all_but_standard(&actions);
+  // A group of its own, which end_all() ends whole. The child starts with the
+  // signals' usual actions: a handler does not outlive exec, and nothing
+  // here is ignored.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid;
   const int failed =
-      posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+      posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return false;
   handle_ = pid;
@@ -140,4 +164,25 @@ bool BackgroundCommand::running() {
   }
   handle_ = -1;
   return false;
+}
+
+bool BackgroundCommand::wait_for_end(int ms) {
+  const int64_t until = monotonic_ms() + ms;
+  while (running()) {
+    if (monotonic_ms() >= until) return false;
+    struct timespec pause = {0, 20 * 1000000};
+    nanosleep(&pause, nullptr);
+  }
+  return true;
+}
+
+void BackgroundCommand::end_all() {
+  if (handle_ == -1) return;
+  const pid_t pid = static_cast<pid_t>(handle_);
+  kill(-pid, SIGKILL);
+  int wait_status;
+  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  status_ = 128 + SIGKILL;
+  handle_ = -1;
 }

@@ -86,16 +86,16 @@ bool FollowedFile::open(const std::string& path) {
   close();
   // Read, write and delete sharing: the equipment goes on appending, and
   // can rename or delete the file.
-  HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  const intptr_t opened = open_regular_file(path, PathBytes::kUtf8, &open_failure_);
+  if (opened == -1) return false;
+  HANDLE h = reinterpret_cast<HANDLE>(opened);
   BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)) {
+  if (!GetFileInformationByHandle(h, &info)) {
     CloseHandle(h);
+    open_failure_ = "Windows error " + std::to_string(GetLastError());
     return false;
   }
-  handle_ = reinterpret_cast<intptr_t>(h);
+  handle_ = opened;
   identity_ = {info.dwVolumeSerialNumber,
                (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   return true;
@@ -118,20 +118,51 @@ int64_t FollowedFile::size() {
 
 BackgroundCommand::~BackgroundCommand() {
   if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  if (group_ != -1) CloseHandle(reinterpret_cast<HANDLE>(group_));
 }
+
+namespace {
+
+/// While it lives, the watch's own standard input and output are not
+/// inherited: a command started meanwhile holds no handle of the report's.
+class StandardHandlesKept {
+ public:
+  StandardHandlesKept() {
+    for (int i = 0; i < 2; ++i) {
+      handles_[i] = GetStdHandle(i == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
+      DWORD flags = 0;
+      kept_[i] = handles_[i] != nullptr && handles_[i] != INVALID_HANDLE_VALUE &&
+                 GetHandleInformation(handles_[i], &flags) && (flags & HANDLE_FLAG_INHERIT) &&
+                 SetHandleInformation(handles_[i], HANDLE_FLAG_INHERIT, 0);
+    }
+  }
+  ~StandardHandlesKept() {
+    for (int i = 0; i < 2; ++i) {
+      if (kept_[i]) SetHandleInformation(handles_[i], HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+  }
+
+ private:
+  HANDLE handles_[2] = {};
+  bool kept_[2] = {};
+};
+
+}  // namespace
 
 bool BackgroundCommand::start(const std::string& command,
                               const std::vector<std::pair<std::string, std::string>>& environment) {
   for (const auto& [name, value] : environment)
     SetEnvironmentVariableW(wide(name).c_str(), wide(value).c_str());
-  // The command interpreter runs `command`; its output goes to standard
-  // error, as standard output holds the report only.
+  // The command interpreter runs `command`. It reads and writes the null
+  // device, as standard output holds the report only, and writes its errors
+  // to the watch's standard error.
   const wchar_t* comspec = _wgetenv(L"COMSPEC");
   std::wstring line = std::wstring(L"\"") + (comspec != nullptr ? comspec : L"cmd.exe") +
                       L"\" /d /s /c \"" + wide(command) + L"\"";
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-  HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                               OPEN_EXISTING, 0, nullptr);
+  HANDLE nothing =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherited, OPEN_EXISTING, 0, nullptr);
   HANDLE errors = nullptr;
   DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &errors,
                   0, TRUE, DUPLICATE_SAME_ACCESS);
@@ -139,14 +170,29 @@ bool BackgroundCommand::start(const std::string& command,
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = nothing;
-  startup.hStdOutput = errors;
+  startup.hStdOutput = nothing;
   startup.hStdError = errors;
   PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
+  BOOL started;
+  {
+    StandardHandlesKept kept;
+    started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                             nullptr, nullptr, &startup, &process);
+  }
   if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
   if (errors != nullptr) CloseHandle(errors);
   if (!started) return false;
+  // A job of its own, which end_all() ends whole; where the watch's own job
+  // allows none, the command alone.
+  if (group_ != -1) CloseHandle(reinterpret_cast<HANDLE>(group_));
+  group_ = -1;
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job != nullptr && AssignProcessToJobObject(job, process.hProcess)) {
+    group_ = reinterpret_cast<intptr_t>(job);
+  } else if (job != nullptr) {
+    CloseHandle(job);
+  }
+  ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
   handle_ = reinterpret_cast<intptr_t>(process.hProcess);
@@ -162,4 +208,24 @@ bool BackgroundCommand::running() {
   CloseHandle(process);
   handle_ = -1;
   return false;
+}
+
+bool BackgroundCommand::wait_for_end(int ms) {
+  if (handle_ == -1) return true;
+  WaitForSingleObject(reinterpret_cast<HANDLE>(handle_), static_cast<DWORD>(ms));
+  return !running();
+}
+
+void BackgroundCommand::end_all() {
+  if (handle_ == -1) return;
+  HANDLE process = reinterpret_cast<HANDLE>(handle_);
+  if (group_ != -1) {
+    TerminateJobObject(reinterpret_cast<HANDLE>(group_), 1);
+  } else {
+    TerminateProcess(process, 1);
+  }
+  WaitForSingleObject(process, 5000);
+  status_ = 1;
+  CloseHandle(process);
+  handle_ = -1;
 }

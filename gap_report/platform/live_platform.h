@@ -72,8 +72,18 @@ class FollowedFile {
   FollowedFile(const FollowedFile&) = delete;
   FollowedFile& operator=(const FollowedFile&) = delete;
 
-  /// Opens `path` if it is a regular file. False if it is not (yet) there.
+  /// Opens `path` if it is a regular file. False if it is not, or not (yet)
+  /// there: open_failure() says which.
   bool open(const std::string& path);
+  /// Why the last open() failed, as LogFile::open_failure(): "no such file"
+  /// for a log that may yet come.
+  const std::string& open_failure() const { return open_failure_; }
+  /// Whether what kept open() from opening the log may pass: there is no
+  /// file yet, or another program holds it. A folder, a device or a file
+  /// this user may not read never becomes a log to follow.
+  bool may_open_later() const {
+    return open_failure_ == "no such file" || open_failure_ == "kept open by another program";
+  }
   void close();
   bool is_open() const { return handle_ != -1; }
   /// Reads up to `size` bytes from `offset` on: the count read, 0 past the
@@ -87,6 +97,7 @@ class FollowedFile {
  private:
   intptr_t handle_ = -1;
   FileId identity_;
+  std::string open_failure_;
 };
 
 /// A command started and left to run while the watch goes on.
@@ -100,18 +111,28 @@ class BackgroundCommand {
   /// Starts `command` through the system's command interpreter (/bin/sh -c,
   /// or cmd /c on Windows) with `environment` added to this process's
   /// environment. Only `command` is interpreted: the values reach it as
-  /// variables, never as words of its command line. False if it could not
+  /// variables, never as words of its command line. It reads and writes the
+  /// null device and writes its errors to standard error, and is given no
+  /// other file or handle of this process's. It runs in a process group (a
+  /// job on Windows) of its own, with all it starts. False if it could not
   /// be started.
   bool start(const std::string& command,
              const std::vector<std::pair<std::string, std::string>>& environment);
   /// Whether the command started last is still running; it does not wait.
   bool running();
+  /// Waits up to `ms` milliseconds for it to end, signals or not; false if
+  /// it still runs.
+  bool wait_for_end(int ms);
+  /// Ends the command and every process it started that is still in its
+  /// group (job), and waits for it to end.
+  void end_all();
   /// Once it is no longer running: its exit status, or 128 plus the signal
   /// that ended it (POSIX).
   int status() const { return status_; }
 
  private:
   intptr_t handle_ = -1;
+  intptr_t group_ = -1;  ///< The job it runs in, on Windows.
   int status_ = 0;
 };
 

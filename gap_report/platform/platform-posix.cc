@@ -47,9 +47,16 @@ int64_t read_handle_at(intptr_t handle, uint64_t offset, char* buffer, size_t si
   }
 }
 
+namespace {
+
+bool input_was_closed = false;
+
+}  // namespace
+
 void hold_standard_streams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    if (fd == STDIN_FILENO) input_was_closed = true;
     // Read-only: a report written to a closed output still fails.
     int null_device = ::open("/dev/null", O_RDONLY);
     if (null_device >= 0 && null_device != fd) {
@@ -57,6 +64,10 @@ void hold_standard_streams() {
       close(null_device);
     }
   }
+}
+
+bool standard_input_closed() {
+  return input_was_closed;
 }
 
 // The signals' own ends are those: a shell reports 128 and the signal's number.
@@ -93,25 +104,29 @@ LogFile::~LogFile() {
   if (handle_ >= 0) close(static_cast<int>(handle_));
 }
 
-bool LogFile::open(const std::string& path, PathBytes) {
+intptr_t open_regular_file(const std::string& path, PathBytes, std::string* failure) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer. Only a regular file
   // (a link to one included) is read as a log; a FIFO, a folder, a device or a
   // socket there would block, never end, or make no sense as one.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    open_failure_ = errno == ENOENT || errno == ENOTDIR ? "no such file"
-                    : errno == EACCES || errno == EPERM ? "no permission"
-                                                        : std::strerror(errno);
-    return false;
+    *failure = errno == ENOENT || errno == ENOTDIR ? "no such file"
+               : errno == EACCES || errno == EPERM ? "no permission"
+                                                   : std::strerror(errno);
+    return -1;
   }
   struct stat st = {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    open_failure_ = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+    *failure = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
     close(fd);
-    return false;
+    return -1;
   }
-  handle_ = fd;
-  return true;
+  return fd;
+}
+
+bool LogFile::open(const std::string& path, PathBytes bytes) {
+  handle_ = open_regular_file(path, bytes, &open_failure_);
+  return handle_ != -1;
 }
 
 int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {

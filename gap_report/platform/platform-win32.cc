@@ -96,6 +96,20 @@ int64_t read_handle_at(intptr_t handle, uint64_t offset, char* buffer, size_t si
 // runtime's descriptors 0 to 2.
 void hold_standard_streams() {}
 
+bool standard_input_closed() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return true;
+  // A handle that names nothing any more.
+  SetLastError(NO_ERROR);
+  const DWORD type = GetFileType(input);
+  if (type == FILE_TYPE_UNKNOWN) return GetLastError() != NO_ERROR;
+  // Wine, started with descriptor 0 closed, gives a handle that tells of a
+  // file on disk but cannot be read even for no byte, as a file can.
+  char byte;
+  DWORD got = 0;
+  return type == FILE_TYPE_DISK && !ReadFile(input, &byte, 0, &got, nullptr);
+}
+
 namespace {
 
 /// Where the console's own handling of Ctrl-C would end a program that reads
@@ -164,7 +178,7 @@ LogFile::~LogFile() {
   if (handle_ != -1) CloseHandle(as_handle(handle_));
 }
 
-bool LogFile::open(const std::string& path, PathBytes bytes) {
+intptr_t open_regular_file(const std::string& path, PathBytes bytes, std::string* failure) {
   // Opening a folder fails here without FILE_FLAG_BACKUP_SEMANTICS, as it should.
   constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
@@ -177,27 +191,31 @@ bool LogFile::open(const std::string& path, PathBytes bytes) {
     const DWORD attributes = bytes == PathBytes::kUtf8 ? GetFileAttributesW(wide(path).c_str())
                                                        : GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      open_failure_ = "a folder";
+      *failure = "a folder";
     } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
                error == ERROR_INVALID_NAME) {
-      open_failure_ = "no such file";
+      *failure = "no such file";
     } else if (error == ERROR_ACCESS_DENIED) {
-      open_failure_ = "no permission";
+      *failure = "no permission";
     } else if (error == ERROR_SHARING_VIOLATION) {
-      open_failure_ = "kept open by another program";
+      *failure = "kept open by another program";
     } else {
-      open_failure_ = "Windows error " + std::to_string(error);
+      *failure = "Windows error " + std::to_string(error);
     }
-    return false;
+    return -1;
   }
   // Only a file on disk is read as a log: not a pipe, a console or a device.
   if (GetFileType(h) != FILE_TYPE_DISK) {
-    open_failure_ = "not a regular file";
+    *failure = "not a regular file";
     CloseHandle(h);
-    return false;
+    return -1;
   }
-  handle_ = reinterpret_cast<intptr_t>(h);
-  return true;
+  return reinterpret_cast<intptr_t>(h);
+}
+
+bool LogFile::open(const std::string& path, PathBytes bytes) {
+  handle_ = open_regular_file(path, bytes, &open_failure_);
+  return handle_ != -1;
 }
 
 int64_t LogFile::read_at(uint64_t offset, char* buffer, size_t size) {

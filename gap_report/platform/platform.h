@@ -29,6 +29,9 @@
 /// the program opens can take their place: a closed one is opened on the null
 /// device, for reading only, so that writes to it still fail. Run first.
 void hold_standard_streams();
+/// Whether the program was started with its standard input closed: no log
+/// can be read from it.
+bool standard_input_closed();
 
 /// Makes an interrupt (Ctrl-C, Ctrl-Break) or a termination end the program
 /// at once with the status that tells so: never as a success. Run first.
@@ -78,6 +81,21 @@ std::optional<FileId> file_id_of_stream(StandardStream stream);
 /// -1 on a read error; a signal that interrupts the read does not end it.
 int64_t read_handle_at(intptr_t handle, uint64_t offset, char* buffer, size_t size);
 
+/// How the bytes of a path name a file.
+enum class PathBytes {
+  kUtf8,    ///< an argument's path
+  kSystem,  ///< the dialogue's: the bytes typed, as the system's byte calls take them
+};
+
+/// Opens `path` for reading, without waiting and without locking it against
+/// other readers, writers, renames or deletes: its handle (as
+/// read_handle_at() takes it), or -1 with `failure` saying why in a few words
+/// the same on every platform: "no such file", "a folder", "not a regular
+/// file", "no permission", or the system's own. Anything but a regular file
+/// (a folder, a FIFO, a device, a socket) counts as a file that cannot be
+/// opened.
+intptr_t open_regular_file(const std::string& path, PathBytes bytes, std::string* failure);
+
 /// A log file open for reading. The equipment may go on writing it meanwhile:
 /// it is opened without locking it against other readers or writers.
 class LogFile : public LogSource {
@@ -87,15 +105,9 @@ class LogFile : public LogSource {
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
-  /// How the bytes of a path name a file.
-  enum class PathBytes {
-    kUtf8,    ///< an argument's path
-    kSystem,  ///< the dialogue's: the bytes typed, as the system's byte calls take them
-  };
+  using PathBytes = ::PathBytes;
 
-  /// Opens `path` for reading, without waiting. Anything but a regular file
-  /// (a folder, a FIFO, a device, a socket) counts as a file that cannot be
-  /// opened.
+  /// Opens `path` for reading, as open_regular_file().
   bool open(const std::string& path, PathBytes bytes = PathBytes::kUtf8);
 
   /// Reads what the file holds at `offset`. A file found shorter than

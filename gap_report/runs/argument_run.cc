@@ -48,10 +48,7 @@ const char* overwrite_refusal(const CommandLine& line) {
                                            ? file_id_of_stream(StandardStream::kInput)
                                            : file_id_of_path(log.path);
     if (!file) continue;
-    if (output && *output == *file) {
-      return "standard output is the log being read (input file is output file); the report "
-             "would feed on itself";
-    }
+    if (output && *output == *file) return kFeedsOnItself;
     if (page && *page == *file)
       return "option --html names the log being read; the page would replace it";
     if (metrics && *metrics == *file)

@@ -25,7 +25,7 @@ class OpenLog {
   bool open(const DayLog& log) {
     if (log.path == kStandardInputPath) {
       source_ = &stream_;
-      return true;
+      return !standard_input_closed();
     }
     file_.emplace();
     source_ = &*file_;
@@ -37,13 +37,13 @@ class OpenLog {
   /// name, the message and why, as in
   /// "gap_report: a.log: Can not open the file !! (no such file)".
   std::string cannot_open_message(const DayLog& log) const {
-    return "gap_report: " + log.path + ": " + cannot_open_reason() + "\n";
+    return "gap_report: " + log.shown_path() + ": " + cannot_open_reason() + "\n";
   }
   /// The same without the log's name and the line end, as a record tells
   /// it: "Can not open the file !! (no such file)".
   std::string cannot_open_reason() const {
     std::string reason(message_line(kCannotOpen));
-    const std::string why = file_ ? file_->open_failure() : std::string();
+    const std::string why = file_ ? file_->open_failure() : std::string("closed");
     if (!why.empty()) reason += " (" + why + ")";
     return reason;
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "platform/platform.h"
 #include "runs/day_scan.h"
 #include "runs/log_messages.h"
+#include "runs/silence_command.h"
+#include "runs/silence_end.h"
 #include "scan/day_summary.h"
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
@@ -48,41 +51,13 @@ struct WatchedLog : DayLog {
   }
 };
 
-/// Once a silence has been told of, the stamp of the first line that held
-/// a time after it: the line that ended it.
-class SilenceEnd final : public ScanObserver {
- public:
-  void line_seen(int32_t stamp_ms, bool held_time, const LogEntry&) override {
-    if (held_time && awaiting_end_) {
-      awaiting_end_ = false;
-      end_ms_ = stamp_ms;
-    }
-  }
-
-  /// From now on, the next line that holds a time ends the silence.
-  void await_end() {
-    awaiting_end_ = true;
-    end_ms_.reset();
-  }
-  /// The stamp of the line that ended the silence, once it has come; then forgotten.
-  std::optional<int32_t> take_end() {
-    std::optional<int32_t> end = end_ms_;
-    end_ms_.reset();
-    return end;
-  }
-
- private:
-  bool awaiting_end_ = false;
-  std::optional<int32_t> end_ms_;
-};
-
 /// The watch's view of its log between two lines: it tells of a silence
 /// once it lasts longer than the threshold, runs --on-silence, and looks
 /// for what ends the log.
 class Watcher : public FollowListener {
  public:
-  Watcher(const CommandLine& line, ReportBuffer* report)
-      : line_(line), rule_(line.threshold_seconds), report_(report) {
+  Watcher(const CommandLine& line, ReportBuffer* report, SilenceCommand* command)
+      : rule_(line.threshold_seconds), report_(report), command_(command) {
     if (line.metrics_path) metrics_.emplace(*line.metrics_path, line.threshold_seconds);
   }
 
@@ -106,6 +81,21 @@ class Watcher : public FollowListener {
     if (!carried.active()) restart_silence();
   }
 
+  /// The scan of the log has ended: until the next begins, the silence runs
+  /// on from its last line while the log is awaited.
+  void end() {
+    since_after_end_ = silent_since();
+    day_ = nullptr;
+    units_ = nullptr;
+  }
+
+  /// While the log is missing: a silence goes on, and is told of.
+  void look_while_missing() {
+    command_->look();
+    const int64_t silent_ms = monotonic_ms() - last_arrival_ms_;
+    if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms, " (the log is missing)");
+  }
+
   /// The silence measured from now on, and told again once it is long.
   void restart_silence() {
     last_arrival_ms_ = monotonic_ms();
@@ -125,23 +115,18 @@ class Watcher : public FollowListener {
     if (age_ms > 0) last_arrival_ms_ = monotonic_ms() - age_ms;
   }
 
-  void lines_arrived() override { restart_silence(); }
-
   FollowEnd idle() override {
+    // Only a line with a time ends a silence: one without hides none.
+    if (silence_end_.take_timed_line()) restart_silence();
     if (dating_by_the_clock_) date_last_line_by_the_clock();
-    hand_on_report();
+    if (!hand_on_report()) return FollowEnd::kStopped;
     say_silence_over();
     const int64_t now_ms = monotonic_ms();
     const int64_t silent_ms = now_ms - last_arrival_ms_;
-    if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms);
+    if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms, "");
     if (units_ != nullptr) notice_units(silent_ms);
     if (metrics_) update_metrics(DayMetrics::of(log_, *day_), noticed_ ? silent_ms : 0);
-    if (command_started_ && !command_.running()) {
-      command_started_ = false;
-      if (command_.status() != 0)
-        say(nullptr,
-            "--on-silence command ended with exit status " + std::to_string(command_.status()));
-    }
+    command_->look();
     if (ending_requested()) return FollowEnd::kStopped;
     // A log deleted or renamed away is let go: on Windows its name stays
     // taken for as long as a handle is open on it.
@@ -175,10 +160,12 @@ class Watcher : public FollowListener {
   /// What the day's scan shows each line to, for the end of a silence.
   ScanObserver* silence_end() { return &silence_end_; }
 
-  /// The report so far reaches standard output.
-  void hand_on_report() {
+  /// The report so far reaches standard output; false, for good, once any of
+  /// it could not be written.
+  bool hand_on_report() {
     report_->flush();
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) write_failed_ = true;
+    return !write_failed_ && !report_->failed();
   }
 
   /// With --metrics: the file rewritten when it is due, with `day`'s figures
@@ -193,7 +180,7 @@ class Watcher : public FollowListener {
       day.units = unit_series_of(*units_);
     }
     if (!metrics_->write(day, now_ms))
-      say(nullptr, *line_.metrics_path + ": the metrics could not be written; trying again");
+      say(nullptr, metrics_->path() + ": the metrics could not be written; trying again");
   }
 
   /// The log of the day after this one when it is there, with the day.
@@ -239,43 +226,40 @@ class Watcher : public FollowListener {
     look_at(UnitTable::kOtherUnits);
   }
 
-  void notice(int64_t silent_ms) {
-    std::optional<int32_t> since;
-    if (day_->has_stamps()) {
-      since = day_->last_ms();
-    } else if (carried_.active()) {
-      since = carried_.start_ms();
-    }
+  /// The stamp the silence runs from: the log's last, or the day before's.
+  std::optional<int32_t> silent_since() const {
+    if (day_ == nullptr) return since_after_end_;
+    if (day_->has_stamps()) return day_->last_ms();
+    if (carried_.active()) return carried_.start_ms();
+    return std::nullopt;
+  }
+
+  /// Tells of the silence, `why` after its length, and runs --on-silence.
+  void notice(int64_t silent_ms, const char* why) {
+    const std::optional<int32_t> since = silent_since();
     if (!since) return;  // no line yet: nothing to be silent since
     noticed_ = true;
     // Lines without a time came, but no line has ended the silence told of.
     if (told_since_ == since) return;
     told_since_ = since;
-    told_since_carried_ = !day_->has_stamps();
+    told_since_carried_ = day_ != nullptr && !day_->has_stamps();
     silence_end_.await_end();
     const std::string since_text = format_stamp(*since);
-    say(nullptr, "silent since " + since_text + ", " + format_gap(silent_ms) + " so far");
-    if (!line_.on_silence) return;
-    if (command_started_ && command_.running()) {
-      say(nullptr, "--on-silence command still running: not started again");
-      return;
-    }
-    if (!command_.start(*line_.on_silence, {{"GAP_REPORT_LOG", log_.path},
-                                            {"GAP_REPORT_DAY", log_.day_code},
-                                            {"GAP_REPORT_SINCE", since_text},
-                                            {"GAP_REPORT_SILENT_MS", std::to_string(silent_ms)}})) {
-      say(nullptr, "--on-silence command could not be started");
-      return;
-    }
-    command_started_ = true;
+    say(nullptr, "silent since " + since_text + ", " + format_gap(silent_ms) + " so far" + why);
+    command_->run({{"GAP_REPORT_LOG", log_.path},
+                   {"GAP_REPORT_DAY", log_.day_code},
+                   {"GAP_REPORT_SINCE", since_text},
+                   {"GAP_REPORT_SILENT_MS", std::to_string(silent_ms)}});
   }
 
-  const CommandLine& line_;
   const GapRule rule_;
   ReportBuffer* report_;
+  bool write_failed_ = false;
   WatchedLog log_;
   FollowedFile* file_ = nullptr;
-  const DaySummary* day_ = nullptr;
+  const DaySummary* day_ = nullptr;  ///< Null between two scans.
+  /// Between two scans, the stamp the silence runs from.
+  std::optional<int32_t> since_after_end_;
   MidnightCarry carried_;
   int64_t last_arrival_ms_ = 0;  ///< When the last line came, by monotonic_ms().
   bool noticed_ = false;         ///< The silence since then has been told of.
@@ -284,8 +268,7 @@ class Watcher : public FollowListener {
   std::optional<int32_t> told_since_;
   bool told_since_carried_ = false;
   SilenceEnd silence_end_;
-  BackgroundCommand command_;
-  bool command_started_ = false;
+  SilenceCommand* command_;
   bool dating_by_the_clock_ = false;
   const PerUnitState* units_ = nullptr;
   /// By unit: the stamp whose silence has been told of.
@@ -304,33 +287,56 @@ WatchedLog first_log(const CommandLine& line) {
 /// replaced, or the next day's log comes.
 class WatchRun {
  public:
-  explicit WatchRun(const CommandLine& line)
+  WatchRun(const CommandLine& line, SilenceCommand* command)
       : line_(line),
         log_(first_log(line)),
-        report_(write_to_stdout, raw_stdout_.line_ends()),
+        report_([this](std::string_view text) { return write_report(text); },
+                raw_stdout_.line_ends()),
         outputs_(line, &report_),
-        watcher_(line, &report_) {}
+        watcher_(line, &report_, command),
+        output_id_(file_id_of_stream(StandardStream::kOutput)) {}
 
   /// Watches until a signal ends the watch or a log cannot be read; returns
   /// the exit status.
   int run() {
     while (!ending_requested()) {
       FollowedFile file;
-      if (!open_log(&file)) continue;
-      const std::optional<int> status = follow(&file);
+      std::optional<int> status = open_log(&file);
+      if (status) return *status;
+      if (!file.is_open()) continue;
+      status = follow(&file);
       if (status) return *status;
     }
     return kExitOk;
   }
 
  private:
-  /// Opens the log, or waits a while for it; false when it is not there yet.
-  bool open_log(FollowedFile* file) {
+  /// Writes the report's bytes to standard output, noting the last.
+  bool write_report(std::string_view text) {
+    if (!text.empty()) report_ends_line_ = text.back() == '\n';
+    return write_to_stdout(text);
+  }
+
+  /// Opens the log, or waits a while for it, leaving `file` closed while it
+  /// is not there yet; the exit status when the watch cannot go on.
+  std::optional<int> open_log(FollowedFile* file) {
     if (file->open(log_.path)) {
+      if (output_id_ && *output_id_ == file->identity()) {
+        file->close();
+        write_error_message(usage_error_text(kFeedsOnItself));
+        return kExitUsageError;
+      }
       if (said_missing_) say(&log_, "the log is there now");
       said_missing_ = false;
-      return true;
+      return std::nullopt;
     }
+    if (!file->may_open_later()) {
+      // The message without its line feed, and why.
+      say(&log_,
+          std::string(kCannotOpen, sizeof kCannotOpen - 2) + " (" + file->open_failure() + ")");
+      return kExitFailed;
+    }
+    watcher_.look_while_missing();
     if (!said_missing_) say(&log_, "waiting for the log, which is not there yet");
     said_missing_ = true;
     first_scan_ = false;  // its lines will be new
@@ -341,12 +347,12 @@ class WatchRun {
         carried_ = MidnightCarry();
         log_ = WatchedLog::of_day(today, true);
         said_missing_ = false;
-        return false;
+        return std::nullopt;
       }
     }
     watcher_.update_metrics(DayMetrics::unread(log_, kLogAwaited), 0);
     wait_ms(kPollMs);
-    return false;
+    return std::nullopt;
   }
 
   /// Reads the log as it stands, then as it grows, until it ends; the exit
@@ -359,12 +365,14 @@ class WatchRun {
     LogReader reader(&source);
     if (first_scan_) watcher_.date_by_the_clock_first();
     const bool complete = day.scan(&reader);
-    watcher_.hand_on_report();
+    const bool written = watcher_.hand_on_report();
     watcher_.say_silence_over();
-    if (report_.failed()) {
+    watcher_.end();
+    if (!written) {
       std::fputs(kCannotWrite, stderr);
       return kExitFailed;
     }
+    if (ending_requested()) return kExitOk;  // the signal's status is the watch's
     if (!complete) {
       say_message(&log_, kCannotRead);
       return kExitFailed;
@@ -384,6 +392,10 @@ class WatchRun {
         say(&log_, "the log is shorter than what was read: reading it from its beginning");
         carried_ = MidnightCarry();
         break;
+      case FollowEnd::kRewritten:
+        say(&log_, "the log was written anew: reading it from its beginning");
+        carried_ = MidnightCarry();
+        break;
       case FollowEnd::kRemoved:
         say(&log_, "the log was removed: waiting for a new one");
         carried_ = MidnightCarry();
@@ -394,6 +406,11 @@ class WatchRun {
         carried_ = MidnightCarry();
         break;
       case FollowEnd::kNextDay:
+        // A last line without a line feed ends its line in the report.
+        if (!report_ends_line_) {
+          report_.write("\n");
+          report_ends_line_ = !watcher_.hand_on_report();
+        }
         if (std::optional<WatchedLog> next = watcher_.next_day_log()) {
           carried_ = next->day_code == next_day_code(log_.day_code) ? carried_.after_day(entry)
                                                                     : MidnightCarry();
@@ -411,6 +428,9 @@ class WatchRun {
   RunOutputs outputs_;
   Watcher watcher_;
   MidnightCarry carried_;
+  /// Standard output's file, where it is one: a log that is it is refused.
+  const std::optional<FileId> output_id_;
+  bool report_ends_line_ = true;  ///< The report written so far ends with a line end.
   bool said_missing_ = false;
   bool first_scan_ = true;
 };
@@ -419,12 +439,20 @@ class WatchRun {
 
 int run_watch(const CommandLine& line) {
   catch_ending_signals();
+  SilenceCommand command(line.on_silence, line.on_silence_timeout_seconds);
   int status;
   {
-    WatchRun watch(line);
+    WatchRun watch(line, &command);
     status = watch.run();
   }
   std::fflush(stdout);
+  if (command.running()) {
+    // The report is complete: its reader sees its end while the command is
+    // waited for.
+    std::fclose(stdout);
+    ending_done();
+  }
+  command.finish();
   ending_done();
   return ending_requested() ? ending_status() : status;
 }

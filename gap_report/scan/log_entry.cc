@@ -2,10 +2,56 @@
 
 #include "scan/log_entry.h"
 
+#include <cstring>
+
 #include "scan/byte_class.h"
+#include "scan/kernels/kernels.h"
 #include "scan/log_reader.h"
 
 namespace {
+
+/// Whether the eight bytes of `word` are all digits: each 0x30 to 0x39.
+inline bool all_digits(uint64_t word) {
+  constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
+  constexpr uint64_t kZeros = 0x3030303030303030u;
+  return (word & kHighNibbles) == kZeros && ((word + 0x0606060606060606u) & kHighNibbles) == kZeros;
+}
+
+/// The value of eight digits, the first in the lowest byte.
+inline uint32_t eight_digits(uint64_t word) {
+  word -= 0x3030303030303030u;
+  word = word * 10 + (word >> 8);
+  return static_cast<uint32_t>((((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+                                (((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+                               32);
+}
+
+/// Adds the digits from `*at` on, up to `end` or the first byte that is not
+/// one, to `magnitude` in 32-bit wrap-around arithmetic; `*at` moves past
+/// them. Sixteen at a time: a number of gigabytes costs what reading it costs.
+uint32_t add_digits(const unsigned char** at, const unsigned char* end, uint32_t magnitude) {
+  // 10^16 and 10^8, wrapped as the magnitude wraps.
+  constexpr uint32_t kTenTo16 = static_cast<uint32_t>(10000000000000000ull);
+  constexpr uint32_t kTenTo8 = 100000000u;
+  const unsigned char* in = *at;
+  for (; end - in >= 16; in += 16) {
+    uint64_t first, second;
+    std::memcpy(&first, in, 8);
+    std::memcpy(&second, in + 8, 8);
+    if (!all_digits(first) || !all_digits(second)) break;
+    magnitude = magnitude * kTenTo16 + (eight_digits(first) * kTenTo8 + eight_digits(second));
+  }
+  for (; end - in >= 8; in += 8) {
+    uint64_t word;
+    std::memcpy(&word, in, 8);
+    if (!all_digits(word)) break;
+    magnitude = magnitude * kTenTo8 + eight_digits(word);
+  }
+  for (; in != end && is_digit(*in); ++in)
+    magnitude = magnitude * 10u + static_cast<uint32_t>(*in - '0');
+  *at = in;
+  return magnitude;
+}
 
 /// Walks a line held whole in memory.
 struct SpanCursor {
@@ -15,6 +61,13 @@ struct SpanCursor {
   bool more() const { return at != end; }
   unsigned char peek() const { return *at; }
   void skip() { ++at; }
+  /// Adds the digits from here on to `magnitude`, as add_digits().
+  uint32_t take_digits(uint32_t magnitude) { return add_digits(&at, end, magnitude); }
+  /// Skips the bytes that are blank (or not, as `blank` says) from here on.
+  void skip_run(bool blank) {
+    while (at != end && is_blank(*at) == blank)
+      ++at;
+  }
 };
 
 /// Walks a line that does not fit in the reader's buffer, part by part.
@@ -34,6 +87,25 @@ struct StreamCursor {
   }
   unsigned char peek() const { return *at; }
   void skip() { ++at; }
+  /// Adds the digits of this part from here on to `magnitude`.
+  uint32_t take_digits(uint32_t magnitude) { return add_digits(&at, end, magnitude); }
+  /// Skips the bytes of this part that are blank (or not, as `blank` says)
+  /// from here on, 64 at a time: a word or a run of blanks of gigabytes
+  /// costs what reading it costs.
+  void skip_run(bool blank) {
+    const auto classify_64 = log->kernel().classify_64;
+    while (end - at >= 64) {
+      const uint64_t blanks = classify_64(at).blanks;
+      const uint64_t others = blank ? ~blanks : blanks;
+      if (others != 0) {
+        at += __builtin_ctzll(others);
+        return;
+      }
+      at += 64;
+    }
+    while (at != end && is_blank(*at) == blank)
+      ++at;
+  }
 };
 
 /// Skips blanks; false when the line has nothing after them.
@@ -41,7 +113,7 @@ template <typename Cursor>
 bool skip_blanks(Cursor& in) {
   while (in.more()) {
     if (!is_blank(in.peek())) return true;
-    in.skip();
+    in.skip_run(true);
   }
   return false;
 }
@@ -51,8 +123,12 @@ template <typename Cursor, size_t Capacity>
 void take_word(Cursor& in, Word<Capacity>* word) {
   size_t size = 0;
   while (in.more() && !is_blank(in.peek())) {
-    if (size < Capacity) word->bytes[size++] = static_cast<char>(in.peek());
-    in.skip();
+    if (size < Capacity) {
+      word->bytes[size++] = static_cast<char>(in.peek());
+      in.skip();
+    } else {
+      in.skip_run(false);
+    }
   }
   word->size = static_cast<uint8_t>(size);
 }
@@ -71,8 +147,7 @@ bool take_integer(Cursor& in, int32_t* value) {
   if (!is_digit(in.peek())) return false;
   uint32_t magnitude = 0;
   do {
-    magnitude = magnitude * 10u + static_cast<uint32_t>(in.peek() - '0');
-    in.skip();
+    magnitude = in.take_digits(magnitude);
   } while (in.more() && is_digit(in.peek()));
   *value = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
   return true;

@@ -44,8 +44,8 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
   const std::string options =
       "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --format FORM, "
       "--csv-separator C, --per-unit, --html FILE, --metrics FILE, --watch, --on-silence CMD, "
-      "--check, --warning RANGE, --critical RANGE, --timeout SECONDS, --until-now, --help, "
-      "--version";
+      "--on-silence-timeout SECONDS, --check, --warning RANGE, --critical RANGE, --timeout "
+      "SECONDS, --until-now, --help, --version";
   const ParseCase cases[] = {
       // Accepted lines.
       {"day and threshold", {"261221", "30"}, false, Accepted{Action::kReport, "261221", {}, 30}},

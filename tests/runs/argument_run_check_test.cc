@@ -253,6 +253,13 @@ std::vector<ArgCase> check_rows() {
        usage("option --watch follows a file; a pipe on --log - is reported as it comes anyway")},
       refused("SilenceCommandWithoutWatch", {"--on-silence", "true", "261221", "30"},
               "option --on-silence goes with --watch"),
+      refused("SilenceTimeoutWithoutCommand",
+              {"--watch", "--on-silence-timeout", "5", "261221", "30"},
+              "option --on-silence-timeout goes with --on-silence"),
+      refused("SilenceTimeoutNotSeconds",
+              {"--watch", "--on-silence", "true", "--on-silence-timeout", "soon", "261221", "30"},
+              "option --on-silence-timeout 'soon' is refused: a decimal number of seconds, 0 or "
+              "more: 30, 2.5, 1e-3"),
       refused("CriticalWithoutCheck", {"--critical", "60", "261221", "30"},
               "option --critical goes with --check"),
       {"WatchAndCheck",

@@ -209,7 +209,7 @@ std::vector<ArgCase> report_rows() {
             LogAt::kDayPath,
             Only::kPosix},
            [](ArgCase* c) {
-             c->limits = "ulimit -v 7000";
+             c->limits = "ulimit -v 7600";
              c->only_because = "the memory limit is the shell's ulimit -v, below what Wine needs";
            }),
 

@@ -341,7 +341,7 @@ TEST(GapReportOutOfMemory, SaysSoAndEndsWithoutThePause) {
   write_file(day_log_path(root.path() / "work", "261221"), ev("10:00:00'000") + ev("10:01:00'000"));
   write_file(root.path() / "stdin", "261221 30\n");
   // Room for the program to start, not for the reader's buffer.
-  std::vector<std::string> command = {"sh", "-c", "ulimit -v 7000; exec \"$@\"", "sh"};
+  std::vector<std::string> command = {"sh", "-c", "ulimit -v 7600; exec \"$@\"", "sh"};
   for (const std::string& word : program_command())
     command.push_back(word);
   pid_t pid = start_program(command, root.path() / "work", root.path() / "stdin",

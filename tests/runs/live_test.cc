@@ -26,89 +26,13 @@
 
 #include "end_to_end_support.h"
 #include "fixtures.h"
+#include "live_run.h"
 #include "program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-
-/// How long anything the program must do may take, at the most.
-constexpr milliseconds kBound(5000);
-
-void append_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) throw std::runtime_error("cannot append to " + path.string());
-}
-
-/// The program running with arguments in a scratch folder, its standard
-/// output and error going to files that the test reads as they grow.
-class LiveRun {
- public:
-  explicit LiveRun(std::vector<std::string> args, std::vector<std::string> environment = {})
-      : work_(root_.path() / "work") {
-    fs::create_directory(work_);
-    write_file(root_.path() / "stdin", "");
-    args_ = std::move(args);
-    environment_ = std::move(environment);
-  }
-  ~LiveRun() {
-    if (pid_ > 0) wait_for_exit(pid_, milliseconds(1));
-  }
-
-  const fs::path& work() const { return work_; }
-
-  /// Starts the program; `input` is its standard input.
-  void start(const fs::path& input = {}) {
-    std::vector<std::string> command = program_command();
-    command.insert(command.end(), args_.begin(), args_.end());
-    for (const std::string& setting : environment_)
-      putenv(const_cast<char*>(setting.c_str()));
-    pid_ = start_program(command, work_, input.empty() ? root_.path() / "stdin" : input,
-                         root_.path() / "stdout", root_.path() / "stderr");
-    for (const std::string& setting : environment_)
-      unsetenv(setting.substr(0, setting.find('=')).c_str());
-  }
-
-  std::string out() const { return read_file(root_.path() / "stdout"); }
-  std::string err() const { return read_file(root_.path() / "stderr"); }
-
-  /// Waits until standard output, or error, holds `part`; false after kBound.
-  bool out_holds(const std::string& part) const { return holds(&LiveRun::out, part); }
-  bool err_holds(const std::string& part) const { return holds(&LiveRun::err, part); }
-
-  /// Sends `signal` and waits for the program to end; the way it ended.
-  std::string stop(int signal_number = SIGINT) {
-    kill(pid_, signal_number);
-    const std::optional<int> status = wait_for_exit(pid_, kBound);
-    pid_ = -1;
-    return describe_end(status);
-  }
-
-  /// Waits for the program to end by itself.
-  std::string end() {
-    const std::optional<int> status = wait_for_exit(pid_, kBound);
-    pid_ = -1;
-    return describe_end(status);
-  }
-
- private:
-  bool holds(std::string (LiveRun::*read)() const, const std::string& part) const {
-    const auto deadline = std::chrono::steady_clock::now() + kBound;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if ((this->*read)().find(part) != std::string::npos) return true;
-      std::this_thread::sleep_for(milliseconds(20));
-    }
-    return false;
-  }
-
-  ScratchFolder root_;
-  fs::path work_;
-  std::vector<std::string> args_;
-  std::vector<std::string> environment_;
-  pid_t pid_ = -1;
-};
 
 // A reported line leaves as soon as it is known, while the pipe stays open.
 TEST(LivePipe, AReportedLineLeavesBeforeThePipeEnds) {
@@ -131,6 +55,18 @@ TEST(LivePipe, AReportedLineLeavesBeforeThePipeEnds) {
   close(writer);
   EXPECT_EQ(run.end(), "exit status 0");
   EXPECT_EQ(run.out(), as_written("+0.900s\t" + ev("10:00:01'000") + "+1.000s\t" + later));
+}
+
+// A closed standard input is no log: said, status 1, rather than read as
+// an empty one.
+TEST(LivePipe, SaysThatAClosedStandardInputIsNoLog) {
+  LiveRun run({"--log", "-", "30"});
+  run.start_through_shell("exec \"$@\" <&-");
+  run.start();
+  EXPECT_EQ(run.end(), "exit status 1");
+  EXPECT_EQ(run.err(),
+            as_written("gap_report: standard input: Can not open the file !! (closed)\n"));
+  EXPECT_EQ(run.out(), "");
 }
 
 // The watch: the log as it stands, a line after a pause, one notice per

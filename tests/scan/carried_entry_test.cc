@@ -26,6 +26,12 @@ TEST(CarriedEntry, HoldsWhatTheLinesLeftInTheEntry) {
       usual + "E 10:00:00'000 START\n" + usual,
       usual + "E 10:00:00'000 P Q R" + std::string(100, 'x') + "\n",
       usual + "E 10:00:00'000 P Q" + std::string(5000, ' ') + "\n",
+      // Words, numbers and blanks longer than the reader's buffer, in parts.
+      usual + "E " + std::string(5000, '1') + "7:00:00'000 P Q R\n",
+      usual + "E 10:0" + std::string(300, '0') + "9:00'000 P Q R\n",
+      usual + std::string(5003, ' ') + "E 10:00:00'000 P Q R\n",
+      usual + "E 10:00:00'000 P " + std::string(5001, 'q') + " R S\n",
+      usual + std::string(4099, 'w') + " 10:00:00'000 P Q R\n",
       usual + "CTRL 11:00:00'000 DOOR OPEN DONE\r\n" + "Y 3\r\n",
       usual + "LAST 12:00:00'000 ONE TWO",
   };

@@ -42,6 +42,12 @@ TEST(ParsePiece, TakesWhatTheLineSuppliesAndKeepsTheRest) {
       {"L -1:+2:-3'+4 P Q R\n", "L|-1|2|-3|4|P|Q|R", true},
       {"L 4294967297:0:0'0 P Q R\n", "L|1|0|0|0|P|Q|R", true},
       {"L 0:0:0'99999999999 P Q R\n", "L|0|0|0|1215752191|P|Q|R", true},
+      // Long numbers, taken eight digits at a time, wrap as those taken one by one.
+      {"L 0000000000000000000000000000000010:20:30'045 P Q R\n", "L|10|20|30|45|P|Q|R", true},
+      {"L 98765432109876543210123:20:30'045 P Q R\n", "L|509592203|20|30|45|P|Q|R", true},
+      {"L 1:" + std::string(41, '7') + ":30'045 P Q R\n", "L|1|1908874353|30|45|P|Q|R", true},
+      {"L 123456789a:20:30'045 P Q R\n", "L|123456789|2|3|4|A|B|C", false},
+      {"L 12345678/:20:30'045 P Q R\n", "L|12345678|2|3|4|A|B|C", false},
       {"L 10:20:30'045 START\n", "L|10|20|30|45|START|B|C", true},
       {"ABCDEFGHIJK 1:2:3'4 abcdefg ABCDEFGHIJK abcdefg\n",
        "ABCDEFGHIJK|1|2|3|4|abcdefg|"
