@@ -12,7 +12,8 @@
 #
 # With per_unit=1 the previous stamp is that of the line's unit: W1 cut to 7 bytes on a line
 # that holds the whole time ("" when no word follows it); a line that does not keeps the
-# unit of the line before. A unit's first line has none before it.
+# unit of the line before. A unit's first line has none before it. As in gap_report, the
+# first 4,096 units to speak are told apart and the units after them share one stamp.
 #
 # Where it is simpler than gap_report: the threshold is taken as a double (the same for
 # whole numbers of seconds such as 30 or 0), stamps are not wrapped to 32 bits (they only
@@ -53,8 +54,18 @@ BEGIN {
   stamp = h * 3600000 + mi * 60000 + s * 1000 + ms
   if (per_unit) {
     if (held) unit = substr(held_unit, 1, 7)
-    prev = (unit in last) ? last[unit] : 0
-    last[unit] = stamp
+    key = unit
+    if (!(key in told)) {
+      # A unit word has at most 7 bytes: no unit is named as the units beyond.
+      if (told_apart < 4096) {
+        told[key] = 1
+        told_apart++
+      } else {
+        key = "(other units)"
+      }
+    }
+    prev = (key in last) ? last[key] : 0
+    last[key] = stamp
   }
   if (stamp - prev > limit && t2 != "START" && prev != 0) print
   prev = stamp

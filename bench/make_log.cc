@@ -15,6 +15,10 @@
 // some CRLF endings. Every such line leaves the fields it does not supply as they were on
 // the line before, so those make gap_report's carry-over of fields visible.
 //
+// With --units N the unit word of the lines, the first word after a whole time, is instead
+// one of N names (U0, U1, ...) drawn from a second PRNG, so that the log is otherwise the
+// same: the same times, silences and odd lines, the same draws of the first.
+//
 // With --huge the output is instead a two-line log whose second line is one huge line
 // without a line feed, for measuring how much memory gap_report needs for a long line.
 //
@@ -33,7 +37,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: make_log --size SIZE --out PATH [--seed N] [--huge rest|word1|tail3]\n"
+    "usage: make_log --size SIZE --out PATH [--seed N] [--units N]\n"
+    "       make_log --size SIZE --out PATH --huge rest|word1|tail3\n"
     "\n"
     "Writes a reproducible equipment log of at most SIZE bytes to PATH ('-' for stdout),\n"
     "ending at the last whole line that fits.\n"
@@ -41,6 +46,9 @@ constexpr const char* kUsage =
     "  --size SIZE  bytes, with an optional K, M or G suffix (powers of 1024), e.g. 256M\n"
     "  --out PATH   output file, or '-' for standard output\n"
     "  --seed N     PRNG seed (default 1); the same seed and size give the same bytes\n"
+    "  --units N    name the unit of each line, the first word after its time, by one of\n"
+    "               N names, U0 to U<N-1> (N at most 1000000), drawn at random from the\n"
+    "               seed; the rest of the log stays as without --units\n"
     "  --huge KIND  instead write exactly SIZE bytes as one normal line followed by a\n"
     "               single huge line without a line feed, stamped one second later (so\n"
     "               it is reported at threshold 0). KIND says where the bulk is:\n"
@@ -166,7 +174,19 @@ struct LogState {
   uint32_t pause_num = 1;  ///< and a pause under 30 s with probability num / den
   uint32_t pause_den = 1;
   uint32_t seq = 0;
+  uint32_t units = 0;  ///< with --units, the number of unit names; else 0
+  Rng unit_rng{0};     ///< draws the unit names, apart from the log's own draws
 };
+
+/// Writes the unit word after a line's time: `word`, or with --units one of the names.
+void put_unit(Out& out, LogState& st, std::string_view word) {
+  if (st.units == 0) {
+    out.put(word);
+    return;
+  }
+  out.put('U');
+  out.num(st.unit_rng.below(st.units), 1);
+}
 
 void put_blank(Out& out, Rng& rng) {
   // Mostly one space; sometimes a tab or two spaces.
@@ -282,11 +302,11 @@ void put_line(Out& out, Rng& rng, LogState& st, bool force_start) {
       case 10:
         put_head(out, rng, st);
         out.put(' ');
-        out.put(pick(rng, kParts));
+        put_unit(out, st, pick(rng, kParts));
         break;
       case 11:  // first word after the time glued to the milliseconds
         put_head(out, rng, st);
-        out.put(pick(rng, kParts));
+        put_unit(out, st, pick(rng, kParts));
         out.put(' ');
         out.put(pick(rng, kActions));
         out.put(" OK");
@@ -294,13 +314,17 @@ void put_line(Out& out, Rng& rng, LogState& st, bool force_start) {
       case 12:  // indented line
         out.put(rng.chance(1, 2) ? "  " : "\t");
         put_head(out, rng, st);
-        out.put(" HEARTBEAT ALIVE");
+        out.put(' ');
+        put_unit(out, st, "HEARTBEAT");
+        out.put(" ALIVE");
         break;
       case 13:  // a unit word that looks like a number
         advance(st, rng);
         out.put("12345 ");
         put_time(out, rng, st.clock, 4);
-        out.put(" COUNTER TICK");
+        out.put(' ');
+        put_unit(out, st, "COUNTER");
+        out.put(" TICK");
         break;
       default:  // no unit word: the time is the first word, and MOTOR is no hour
         advance(st, rng);
@@ -318,7 +342,7 @@ void put_line(Out& out, Rng& rng, LogState& st, bool force_start) {
     put_blank(out, rng);
     put_time(out, rng, st.clock, 4);
     put_blank(out, rng);
-    out.put(pick(rng, kParts));
+    put_unit(out, st, pick(rng, kParts));
     put_blank(out, rng);
     out.put(start ? "START" : pick(rng, kActions));
     put_blank(out, rng);
@@ -336,9 +360,11 @@ void put_line(Out& out, Rng& rng, LogState& st, bool force_start) {
   out.put('\n');
 }
 
-bool write_log(Out& out, uint64_t size, uint64_t seed) {
+bool write_log(Out& out, uint64_t size, uint64_t seed, uint32_t units) {
   Rng rng(seed);
   LogState st;
+  st.units = units;
+  st.unit_rng = Rng(~seed);
   // Budget the day: a line averages about 50 bytes, so size / 46 overestimates the line
   // count. About 40 silences of 5 min on average take under a sixth of the day, about 400
   // pauses of 15 s a fourteenth, whatever the size; the small steps share half of it, which
@@ -433,6 +459,7 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   std::string out_path;
   std::string huge;
+  uint32_t units = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
@@ -457,6 +484,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_log: bad --seed '%s'\n", value);
         return 2;
       }
+    } else if (arg == "--units") {
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(value, &end, 10);
+      if (end == value || *end != '\0' || n == 0 || n > 1000000) {
+        std::fprintf(stderr, "make_log: bad --units '%s'\n", value);
+        return 2;
+      }
+      units = static_cast<uint32_t>(n);
     } else if (arg == "--out") {
       out_path = value;
     } else if (arg == "--huge") {
@@ -470,7 +505,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!have_size || out_path.empty()) {
+  if (!have_size || out_path.empty() || (units != 0 && !huge.empty())) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -482,7 +517,7 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(file, nullptr, _IONBF, 0);  // Out already writes whole blocks
   Out out(file);
-  bool ok = huge.empty() ? write_log(out, size, seed) : write_huge(out, size, huge);
+  bool ok = huge.empty() ? write_log(out, size, seed, units) : write_huge(out, size, huge);
   if (file != stdout) ok = (std::fclose(file) == 0) && ok;
   if (!ok) {
     std::fprintf(stderr, "make_log: writing %s failed\n", out_path.c_str());
