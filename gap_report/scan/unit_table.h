@@ -74,6 +74,14 @@ class UnitTable {
   /// or kOtherUnitsName.
   std::string_view name(uint32_t number) const;
 
+  /// The slot where `key` is first looked for, of slots() slots. The hash is
+  /// keyed when the table is made: a log cannot pick units that fall in one
+  /// slot, as it could with a fixed one.
+  uint32_t slot_of(uint64_t key) const {
+    return static_cast<uint32_t>((key * multiplier_) >> slot_shift_);
+  }
+  uint32_t slots() const { return slot_mask_ + 1; }
+
  private:
   /// At most twice the units, so that a probe rarely goes past its first
   /// slot. The table starts small and doubles as units come: a log of a few
@@ -81,12 +89,6 @@ class UnitTable {
   static constexpr uint32_t kMostSlots = 2 * kMaxUnits;
   static constexpr uint32_t kFirstSlots = 64;
 
-  /// Where `key` is first looked for. The hash is keyed when the table is
-  /// made: a log cannot pick units that fall in one slot, as it could with a
-  /// fixed one.
-  uint32_t slot_of(uint64_t key) const {
-    return static_cast<uint32_t>((key * multiplier_) >> slot_shift_);
-  }
   uint32_t add(uint64_t key, uint32_t slot);
   /// Takes the table to `slots` slots, each unit in its new place.
   void resize(uint32_t slots);

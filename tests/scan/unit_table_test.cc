@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,31 @@ TEST(UnitTable, UnitsBeyondTheLimitShareOneNumber) {
 TEST(UnitTable, ShowsTheEmptyUnitAsNone) {
   EXPECT_EQ(shown_unit_name(""), "(none)");
   EXPECT_EQ(shown_unit_name("MOTOR"), "MOTOR");
+}
+
+// Units crafted for a fixed multiplicative hash, all in one of its slots,
+// as a log could name them to make each lookup walk the whole table: the
+// table's own hash, keyed when it is made, spreads them as it would any.
+TEST(UnitTable, SpreadsUnitsCraftedForAFixedHash) {
+  constexpr uint64_t kFixedMultiplier = 0x9E3779B97F4A7C15ull;
+  constexpr unsigned kSlotBits = 13;
+  std::vector<uint64_t> crafted;
+  uint64_t word = 0x243F6A8885A308D3ull;
+  while (crafted.size() < UnitTable::kMaxUnits) {
+    word = word * 6364136223846793005ull + 1442695040888963407ull;
+    const uint64_t key = UnitTable::key_of_bytes(reinterpret_cast<const unsigned char*>(&word), 7);
+    if ((key * kFixedMultiplier) >> (64 - kSlotBits) == 0) crafted.push_back(key);
+  }
+  UnitTable table;
+  for (const uint64_t key : crafted)
+    table.number_of_key(key);
+  ASSERT_EQ(table.size(), UnitTable::kMaxUnits);
+  std::set<uint32_t> first_slots;
+  for (const uint64_t key : crafted)
+    first_slots.insert(table.slot_of(key));
+  // 4,096 keys in 8,192 slots at random fill about 3,220 of them.
+  EXPECT_EQ(table.slots(), 2 * UnitTable::kMaxUnits);
+  EXPECT_GT(first_slots.size(), 2800u);
 }
 
 }  // namespace
