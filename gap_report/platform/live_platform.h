@@ -132,7 +132,9 @@ class BackgroundCommand {
 
  private:
   intptr_t handle_ = -1;
-  intptr_t group_ = -1;  ///< The job it runs in, on Windows.
+#ifdef _WIN32
+  intptr_t group_ = -1;  ///< The job it runs in.
+#endif
   int status_ = 0;
 };
 
