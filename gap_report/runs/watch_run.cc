@@ -26,6 +26,7 @@
 #include "runs/log_messages.h"
 #include "runs/silence_command.h"
 #include "runs/silence_end.h"
+#include "runs/watched_log.h"
 #include "scan/day_summary.h"
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
@@ -36,20 +37,6 @@ namespace {
 
 /// The longest wait between two looks at the log.
 constexpr int kPollMs = 250;
-
-/// Which log the watch reads, and the day it belongs to (empty for a --log
-/// file whose name gives none).
-struct WatchedLog : DayLog {
-  bool follows_days = false;  ///< no DAY given: the next day's log follows
-
-  /// The day's log, `follows_days` or not.
-  static WatchedLog of_day(const std::string& day_code, bool follows_days) {
-    WatchedLog log;
-    static_cast<DayLog&>(log) = DayLog::of_day(day_code);
-    log.follows_days = follows_days;
-    return log;
-  }
-};
 
 /// The watch's view of its log between two lines: it tells of a silence
 /// once it lasts longer than the threshold, runs --on-silence, and looks
@@ -184,19 +171,7 @@ class Watcher : public FollowListener {
   }
 
   /// The log of the day after this one when it is there, with the day.
-  std::optional<WatchedLog> next_day_log() const {
-    std::vector<std::string> candidates;
-    if (std::optional<std::string> next = next_day_code(log_.day_code)) candidates.push_back(*next);
-    const std::string today = pc_now().day_code;
-    if (day_number_of(today) > day_number_of(log_.day_code) &&
-        (candidates.empty() || today != candidates.front()))
-      candidates.push_back(today);
-    for (const std::string& day : candidates) {
-      WatchedLog next = WatchedLog::of_day(day, true);
-      if (regular_file_id(next.path)) return next;
-    }
-    return std::nullopt;
-  }
+  std::optional<WatchedLog> next_day_log() const { return log_.next_day(); }
 
  private:
   static constexpr int64_t kNotNoticed = INT64_MIN;
@@ -276,20 +251,13 @@ class Watcher : public FollowListener {
   std::optional<LiveMetrics> metrics_;
 };
 
-WatchedLog first_log(const CommandLine& line) {
-  if (line.logs.empty()) return WatchedLog::of_day(pc_now().day_code, true);
-  WatchedLog log;
-  static_cast<DayLog&>(log) = line.logs[0];
-  return log;
-}
-
 /// The watch, from one log to the next: each followed until it ends, is
 /// replaced, or the next day's log comes.
 class WatchRun {
  public:
   WatchRun(const CommandLine& line, SilenceCommand* command)
       : line_(line),
-        log_(first_log(line)),
+        log_(WatchedLog::first_of(line)),
         report_([this](std::string_view text) { return write_report(text); },
                 raw_stdout_.line_ends()),
         outputs_(line, &report_),
