@@ -3,7 +3,6 @@
 #include "outputs/check_line.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "outputs/number_text.h"
 
@@ -14,11 +13,7 @@ constexpr const char* kWords[] = {"OK", "WARNING", "CRITICAL", "UNKNOWN"};
 /// A length in seconds for the performance data: "40.000s", "0s".
 std::string seconds_value(int64_t ms) {
   if (ms == 0) return "0s";
-  char text[40];
-  std::snprintf(text, sizeof text, "%s%lld.%03llds", ms < 0 ? "-" : "",
-                static_cast<long long>((ms < 0 ? -ms : ms) / 1000),
-                static_cast<long long>((ms < 0 ? -ms : ms) % 1000));
-  return text;
+  return format_decimal(ms, 3) + "s";
 }
 
 std::string perfdata(std::string_view label, const std::string& value, const std::string& warn,

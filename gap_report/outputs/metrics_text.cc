@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "outputs/number_text.h"
 #include "outputs/windows_1252.h"
 
 namespace {
@@ -137,17 +138,11 @@ std::string metric_number(float value) {
 }
 
 std::string metric_seconds(int64_t ms) {
-  const bool negative = ms < 0;
-  // The magnitude in 64 bits unsigned, INT64_MIN's too.
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(ms) : static_cast<uint64_t>(ms);
-  std::string text = (negative ? "-" : "") + std::to_string(magnitude / 1000);
-  unsigned fraction = static_cast<unsigned>(magnitude % 1000);
-  if (fraction == 0) return text;
-  char digits[5];
-  std::snprintf(digits, sizeof digits, ".%03u", fraction);
-  text += digits;
+  // Exact seconds, without the zeros a decimal fraction can do without.
+  std::string text = format_decimal(ms, 3);
   while (text.back() == '0')
     text.pop_back();
+  if (text.back() == '.') text.pop_back();
   return text;
 }
 

@@ -91,3 +91,17 @@ std::string grouped(uint64_t number) {
     digits.insert(at - 3, ",");
   return digits;
 }
+
+std::string format_decimal(int64_t units, int places) {
+  const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : units;
+  uint64_t scale = 1;
+  for (int i = 0; i < places; ++i)
+    scale *= 10;
+  std::string text = units < 0 ? "-" : "";
+  text += std::to_string(magnitude / scale);
+  if (places > 0) {
+    std::string fraction = std::to_string(magnitude % scale);
+    text += "." + std::string(static_cast<size_t>(places) - fraction.size(), '0') + fraction;
+  }
+  return text;
+}

@@ -91,6 +91,9 @@ inline constexpr size_t kIsoDatePrefixText = 11;
 /// stamp past 24:00 or before 00:00 is told on the day it falls on.
 std::string iso_date_time(const CalendarDay& day, int64_t ms);
 
+/// `units` divided by ten to the `places`, with that many decimals: 0.0311.
+std::string format_decimal(int64_t units, int places);
+
 /// A count with its thousands set apart: 20,812,345.
 std::string grouped(uint64_t number);
 

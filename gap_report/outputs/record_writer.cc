@@ -125,20 +125,6 @@ std::string argument_as_utf8(std::string_view text) {
   return utf8;
 }
 
-std::string format_decimal(int64_t units, int places) {
-  const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : units;
-  uint64_t scale = 1;
-  for (int i = 0; i < places; ++i)
-    scale *= 10;
-  std::string text = units < 0 ? "-" : "";
-  text += std::to_string(magnitude / scale);
-  if (places > 0) {
-    std::string fraction = std::to_string(magnitude % scale);
-    text += "." + std::string(static_cast<size_t>(places) - fraction.size(), '0') + fraction;
-  }
-  return text;
-}
-
 // RecordText.
 
 void RecordText::grow(size_t more) {

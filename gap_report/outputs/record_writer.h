@@ -226,7 +226,4 @@ class JsonLinesWriter : public RecordWriter {
 /// `text` as UTF-8: as it is where it is valid UTF-8, else read as windows-1252.
 std::string argument_as_utf8(std::string_view text);
 
-/// `units` divided by ten to the `places`, with that many decimals: 0.0311.
-std::string format_decimal(int64_t units, int places);
-
 #endif  // GAP_REPORT_OUTPUTS_RECORD_WRITER_H_

@@ -86,4 +86,20 @@ TEST(Grouped, SetsThousandsApart) {
     EXPECT_EQ(grouped(c.number), c.text);
 }
 
+TEST(FormatDecimal, WritesUnitsWithTheirDecimals) {
+  const struct {
+    int64_t units;
+    int places;
+    const char* text;
+  } cases[] = {{0, 3, "0.000"},
+               {1500, 3, "1.500"},
+               {-1500, 3, "-1.500"},
+               {311, 4, "0.0311"},
+               {42, 0, "42"},
+               {-7, 2, "-0.07"},
+               {INT64_MIN, 3, "-9223372036854775.808"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(format_decimal(c.units, c.places), c.text) << c.units;
+}
+
 }  // namespace
