@@ -65,28 +65,11 @@ std::string day_code_of(const CalendarDay& day) {
 }
 
 std::string iso_date(const CalendarDay& day) {
-  // By hand, into a string short enough to need no allocation: each record
-  // of a silence writes one.
-  char text[40];
-  char* end = text;
-  const auto put = [&end](uint32_t number, int digits) {
-    char reversed[10];
-    int size = 0;
-    do {
-      reversed[size++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number != 0 && size < 10);
-    while (size < digits)
-      reversed[size++] = '0';
-    while (size > 0)
-      *end++ = reversed[--size];
-  };
-  put(static_cast<uint32_t>(day.year), 4);
-  *end++ = '-';
-  put(static_cast<uint32_t>(day.month), 2);
-  *end++ = '-';
-  put(static_cast<uint32_t>(day.day), 2);
-  return std::string(text, static_cast<size_t>(end - text));
+  std::string date = std::to_string(day.year) + "-";
+  put_two_digits(day.month, &date);
+  date += "-";
+  put_two_digits(day.day, &date);
+  return date;
 }
 
 int32_t day_number(const CalendarDay& day) {

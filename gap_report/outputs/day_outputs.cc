@@ -28,17 +28,13 @@ bool SilenceRecords::write(const DaySilence& silence) {
   const ReportedSilence& reported = *silence.silence;
   SilenceRecord record;
   record.log = silence.log;
-  if (!(silence.log->date == dated_day_)) {
-    dated_day_ = silence.log->date;
-    iso_date_ = dated_day_ ? iso_date(*dated_day_) : std::string();
-  }
-  record.iso_date = iso_date_;
   record.start_ms = silence.start_ms;
   record.end_ms = reported.end_ms;
   record.gap_ms = silence.gap_ms;
   record.start_days_before = silence.start_days_before;
   record.line_number = reported.line_number;
   if (units_ != nullptr) record.unit = units_->units().name(units_->unit());
+  take_log(&record);
   // The line without its line end: the reader keeps the LF, a CR before it
   // is already gone.
   const auto without_line_end = [](std::string_view part) {
@@ -47,8 +43,7 @@ bool SilenceRecords::write(const DaySilence& silence) {
   };
   if (reported.line->whole) {
     bool written;
-    if (template_for(record).write(record, without_line_end(reported.line->text), writer_,
-                                   &written)) {
+    if (template_.write(record, without_line_end(reported.line->text), writer_, &written)) {
       return written;
     }
   }
@@ -67,17 +62,20 @@ bool SilenceRecords::write(const DaySilence& silence) {
   return writer_->end_record() && read;
 }
 
-SilenceRecordTemplate& SilenceRecords::template_for(const SilenceRecord& record) {
+void SilenceRecords::take_log(SilenceRecord* record) {
+  const DayLog& log = *record->log;
   // A log of the run keeps its place and its name: one whose place is new
   // is looked at closer.
-  if (record.unit.has_value() != template_with_unit_ ||
-      (record.log != template_log_ &&
-       (record.iso_date != template_date_ || record.log->label() != template_label_))) {
-    template_log_ = record.log;
-    template_date_ = record.iso_date;
-    template_label_ = record.log->label();
-    template_with_unit_ = record.unit.has_value();
-    template_.make(record, writer_);
+  const bool same_log = record->unit.has_value() == with_unit_ && log_ != nullptr &&
+                        (&log == log_ || (log.date == log_date_ && log.label() == log_label_));
+  if (!same_log) {
+    log_ = &log;
+    log_date_ = log.date;
+    log_label_ = log.label();
+    with_unit_ = record->unit.has_value();
+    iso_date_ = log.date ? iso_date(*log.date) : std::string();
+    record->iso_date = iso_date_;
+    template_.make(*record, writer_);
   }
-  return template_;
+  record->iso_date = iso_date_;
 }

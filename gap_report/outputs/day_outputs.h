@@ -98,18 +98,18 @@ class SilenceRecords final : public DaySilenceOutput {
  private:
   RecordWriter* writer_;
   const PerUnitState* units_ = nullptr;
-  /// The date of the log whose silences come now, written once for them all.
-  std::optional<CalendarDay> dated_day_;
-  std::string iso_date_;
-  /// The template of `record`'s log, made anew for another log.
-  SilenceRecordTemplate& template_for(const SilenceRecord& record);
+  /// Gives `record` its log's date, and makes the log's template, once for
+  /// all of a log's silences: anew when the record is of another log.
+  void take_log(SilenceRecord* record);
 
-  /// The records of one log's silences, and what it was made for.
+  /// The log whose silences come now, as it was when they began to come.
+  const DayLog* log_ = nullptr;
+  std::optional<CalendarDay> log_date_;
+  std::string log_label_;
+  bool with_unit_ = false;
+  /// Its date as the records write it, and the template of its records.
+  std::string iso_date_;
   SilenceRecordTemplate template_;
-  const DayLog* template_log_ = nullptr;
-  std::string template_date_;
-  std::string template_label_;
-  bool template_with_unit_ = false;
 };
 
 #endif  // GAP_REPORT_OUTPUTS_DAY_OUTPUTS_H_
