@@ -111,6 +111,16 @@ void append_json_log_text(std::string_view bytes, RecordText* out) {
   }
 }
 
+/// Hands the whole record `text` to `writer`'s output, or into `*capture`
+/// where a template asked for it (capture_next_record()); then lets both go.
+bool hand_on_record(RecordText* text, std::string** capture, RecordWriter* writer) {
+  const bool written = *capture != nullptr ? ((*capture)->assign(text->text()), true)
+                                           : writer->write_record_text(text->text());
+  *capture = nullptr;
+  text->clear();
+  return written;
+}
+
 /// Whether a spreadsheet would take a field that starts with `byte` for a formula.
 bool starts_formula(char byte) {
   return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t';
@@ -288,11 +298,7 @@ void CsvWriter::bool_field(std::string_view, bool value) {
 
 bool CsvWriter::end_record() {
   row_ += kCsvRowEnd;
-  const bool written =
-      capture_ ? (capture_->assign(row_.text()), true) : write_record_text(row_.text());
-  capture_ = nullptr;
-  row_.clear();
-  return written;
+  return hand_on_record(&row_, &capture_, this);
 }
 
 bool CsvWriter::writes_as_it_stands(std::string_view text) const {
@@ -380,11 +386,7 @@ void JsonLinesWriter::bool_field(std::string_view name, bool value) {
 
 bool JsonLinesWriter::end_record() {
   line_ += "}\n";
-  const bool written =
-      capture_ ? (capture_->assign(line_.text()), true) : write_record_text(line_.text());
-  capture_ = nullptr;
-  line_.clear();
-  return written;
+  return hand_on_record(&line_, &capture_, this);
 }
 
 bool JsonLinesWriter::writes_as_it_stands(std::string_view text) const {
