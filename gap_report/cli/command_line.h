@@ -14,6 +14,7 @@
 #define GAP_REPORT_CLI_COMMAND_LINE_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 
 #include "cli/help_text.h"  // what --help and --version, the actions of a line, write
 #include "days/day_log.h"
+#include "days/planned_schedule.h"
 #include "outputs/check_range.h"
 
 /// The exit statuses of a run started with arguments.
@@ -52,6 +54,11 @@ struct CommandLine {
   /// --metrics FILE: the figures are written into FILE for Prometheus'
   /// textfile collector too (day_metrics.h).
   std::optional<std::string> metrics_path;
+  /// --planned FILE: the file of the planned quiet periods, whose time a
+  /// silence must exceed THRESHOLD outside of to be reported.
+  std::optional<std::string> planned_path;
+  /// Its schedule, read once the command line is (read_planned_file()).
+  std::shared_ptr<const PlannedSchedule> planned;
   /// --summary: one row a day and one for all of them, instead of the silences.
   bool summary = false;
   OutputFormat format = OutputFormat::kText;

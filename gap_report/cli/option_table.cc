@@ -164,6 +164,22 @@ constexpr OptionSpec kOptions[] = {
        return take_output_file("--html", "page", "the page", value, &values->line->html_path,
                                error);
      }},
+    {"--planned", "", "FILE",
+     "read planned quiet periods from FILE (breaks, shift changes,\n"
+     "weekends, maintenance): a silence is reported only when its\n"
+     "part outside them is longer than THRESHOLD",
+     [](std::string_view value, OptionValues* values, std::string* error) {
+       if (values->line->planned_path) {
+         *error = "option --planned is given twice; one schedule is read";
+         return false;
+       }
+       if (value.empty() || value == kStandardInputPath) {
+         *error = "option --planned needs a FILE of planned quiet periods";
+         return false;
+       }
+       values->line->planned_path = std::string(value);
+       return true;
+     }},
     {"--metrics", "", "FILE",
      "also write the figures into FILE for Prometheus (a textfile\n"
      "collector's *.prom): the lines, the silences, their total and\n"

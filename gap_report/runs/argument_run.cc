@@ -11,6 +11,7 @@
 #include "cli/messages.h"
 #include "days/day_log.h"
 #include "days/live_clock.h"
+#include "days/planned_file.h"
 #include "outputs/check_line.h"
 #include "outputs/metrics_file.h"
 #include "page/timeline_page.h"
@@ -150,6 +151,18 @@ int run_with_arguments(const std::vector<std::string>& args) {
     refuse(refusal);
     if (line.check) return kCheckUnknown;
     return kExitUsageError;
+  }
+  if (line.planned_path) {
+    line.planned = read_planned_file(*line.planned_path, &error);
+    if (!line.planned) {
+      write_error_message("gap_report: " + error + "\n");
+      if (line.check) {
+        const std::string answer = unknown_check_line(error);
+        std::fwrite(answer.data(), 1, answer.size(), stdout);
+        return kCheckUnknown;
+      }
+      return kExitUsageError;
+    }
   }
   if (line.watch) return run_watch(line);
   if (line.check) return run_check(line);

@@ -166,7 +166,10 @@ DayScan::DayScan(const CommandLine& line, const DayLog& log, const MidnightCarry
                  RunOutputs* outputs, ScanObserver* run_observer)
     : log_(log),
       carry_(line.per_unit ? MidnightCarry() : carry),
-      rule_(line.threshold_seconds),
+      planned_time_(line.planned
+                        ? std::optional<DayPlannedTime>(std::in_place, *line.planned, log.date)
+                        : std::nullopt),
+      rule_(line.threshold_seconds, planned_time_ ? &*planned_time_ : nullptr),
       outputs_(outputs) {
   carry_.start_scan(&state_);
   // With --per-unit each log's units start afresh.

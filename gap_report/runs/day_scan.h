@@ -27,6 +27,7 @@
 #include "cli/command_line.h"
 #include "days/day_log.h"
 #include "days/midnight_carry.h"
+#include "days/planned_schedule.h"
 #include "outputs/day_outputs.h"
 #include "outputs/metrics_observer.h"
 #include "outputs/summary_observer.h"
@@ -105,6 +106,10 @@ class DayScan {
   /// The carry the scan started from.
   const MidnightCarry& carry() const { return carry_; }
   const ScanState& state() const { return state_; }
+  /// The rule the day is scanned by.
+  const GapRule& rule() const { return rule_; }
+  /// With --planned, the day's planned time; else null.
+  const DayPlannedTime* planned_time() const { return planned_time_ ? &*planned_time_ : nullptr; }
   /// The day's figures; gathered where the run needs them (--summary, the
   /// days' page, --watch, --check), else empty.
   const DaySummary& summary() const { return summary_; }
@@ -121,6 +126,8 @@ class DayScan {
  private:
   const DayLog& log_;
   const MidnightCarry carry_;
+  /// With --planned, the schedule as the day's stamps see it.
+  std::optional<DayPlannedTime> planned_time_;
   const GapRule rule_;
   RunOutputs* outputs_;
   ScanState state_;

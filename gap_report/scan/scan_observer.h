@@ -54,6 +54,10 @@ class ScanObserver {
   /// counted; told before the output writes it, and perhaps before the count
   /// of the lines up to it.
   virtual void silence_reported(const ReportedSilence& silence) { (void)silence; }
+  /// The line just seen or counted ends a silence above the threshold whose
+  /// unplanned part is not (--planned): a planned silence, which is not
+  /// reported. Its `planned_ms` is the part in planned time.
+  virtual void planned_silence(const ReportedSilence& silence) { (void)silence; }
 };
 
 #endif  // GAP_REPORT_SCAN_SCAN_OBSERVER_H_

@@ -35,6 +35,11 @@ struct ReportedSilence {
   const LogEntry* entry;
   /// When the line is not whole: its first bytes, at most kKeptLineStart.
   std::string_view long_line_start;
+  /// The part of the silence that lay in planned time (--planned); 0
+  /// without it. The rest, unplanned_ms(), is what was above the threshold.
+  int32_t planned_ms = 0;
+
+  int32_t unplanned_ms() const { return gap_ms - planned_ms; }
 
   /// What of the line is at hand without reading it again: all of it when it
   /// is whole (its line feed included), else its start.

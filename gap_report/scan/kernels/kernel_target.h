@@ -9,6 +9,7 @@
 #ifndef GAP_REPORT_SCAN_KERNELS_KERNEL_TARGET_H_
 #define GAP_REPORT_SCAN_KERNELS_KERNEL_TARGET_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -102,6 +102,15 @@ __attribute__((noinline, cold)) void tell_line(ScanObserver* observer, int32_t s
   *stretch = observer->counted_stretch();
 }
 
+/// Sets the planned part of `silence`, which the threshold alone reports;
+/// false when its unplanned part is not above the threshold: a planned
+/// silence. Out of the loop's way, which calls it only with planned time.
+__attribute__((noinline)) bool take_planned_part(const GapRule& rule, ReportedSilence* silence) {
+  const int64_t planned_ms = rule.planned_part_ms(silence->start_ms, silence->end_ms);
+  silence->planned_ms = static_cast<int32_t>(std::min<int64_t>(planned_ms, silence->gap_ms));
+  return rule.is_above(silence->unplanned_ms());
+}
+
 /// scan_log() (log_scan.h): each line's stamp against the one before, each
 /// reported silence written to `output`, each line told to `observer` when
 /// `kObserved`. `Output` is TextReport, whose write is inline here, or the
@@ -156,15 +165,19 @@ inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Ou
       previous_stamp_ms = stamp_ms;
     }
     if (rule.reports(before_ms, stamp_ms, entry.get())) {
+      ReportedSilence silence = {GapRule::gap_ms(before_ms, stamp_ms),
+                                 before_ms,
+                                 stamp_ms,
+                                 line_number,
+                                 &piece,
+                                 log,
+                                 &entry.get(),
+                                 entry.long_line_start()};
+      if (rule.planned() != nullptr && !take_planned_part(rule, &silence)) {
+        if constexpr (kObserved) observer->planned_silence(silence);
+        continue;
+      }
       if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms);
-      const ReportedSilence silence = {GapRule::gap_ms(before_ms, stamp_ms),
-                                       before_ms,
-                                       stamp_ms,
-                                       line_number,
-                                       &piece,
-                                       log,
-                                       &entry.get(),
-                                       entry.long_line_start()};
       if constexpr (kObserved) {
         if (silence.gap_ms <= short_silences->longest_ms) {
           ++short_silences->count;

@@ -1,0 +1,67 @@
+// Copyright 2026 The gap_report authors.
+//
+// What a day's silences cost: of the time observed, the planned part, and
+// how much of the rest, the unplanned time, was silent, hour by hour.
+
+#ifndef GAP_REPORT_OUTPUTS_DAY_AVAILABILITY_H_
+#define GAP_REPORT_OUTPUTS_DAY_AVAILABILITY_H_
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "scan/milliseconds.h"
+#include "scan/planned_time.h"
+
+/// One stretch of time: an hour, a shift, a day, several days.
+struct AvailabilityShare {
+  /// The stretch's time that was observed: all of it, or up to now for
+  /// today's log.
+  int64_t observed_ms = 0;
+  /// Of that, the time in planned periods.
+  int64_t planned_ms = 0;
+  /// The unplanned parts of the reported silences, where they lie in it.
+  int64_t unplanned_silent_ms = 0;
+  /// The reported silences that ended in it.
+  uint64_t silences = 0;
+  /// The lines stamped in it.
+  uint64_t lines = 0;
+
+  int64_t unplanned_ms() const { return observed_ms - planned_ms; }
+  /// The share of the unplanned time that was not silent, 0 to 1; empty
+  /// where none of it was unplanned.
+  std::optional<double> availability() const;
+  /// The mean time between silences: the unplanned time not silent over the
+  /// silences; empty with none.
+  std::optional<int64_t> mtbs_ms() const;
+  /// The mean unplanned part of a reported silence; empty with none.
+  std::optional<int64_t> mean_silence_ms() const;
+
+  AvailabilityShare& operator+=(const AvailabilityShare& other);
+};
+
+/// A day's availability, hour by hour, from the silences its scan reports.
+class DayAvailability {
+ public:
+  /// `planned` is the day's planned time, null for none; the day is
+  /// observed from its midnight to `observed_end_ms` (now, for today's log).
+  explicit DayAvailability(const PlannedTime* planned, int64_t observed_end_ms = kMsPerDay);
+
+  /// A reported silence from `start_ms` to `end_ms`, in the day's stamps:
+  /// its unplanned part within the day goes to the hours it lies in (a part
+  /// before midnight belongs to no day), and it counts in the hour it ends.
+  void add_silence(int64_t start_ms, int64_t end_ms);
+  /// `count` lines stamped at `stamp_ms`.
+  void add_lines(int32_t stamp_ms, uint64_t count);
+
+  /// Hour `hour`, 0 to 23.
+  const AvailabilityShare& hour(int hour) const { return hours_[hour]; }
+  /// The whole day.
+  AvailabilityShare day() const;
+
+ private:
+  const PlannedTime* planned_;
+  std::array<AvailabilityShare, 24> hours_;
+};
+
+#endif  // GAP_REPORT_OUTPUTS_DAY_AVAILABILITY_H_
