@@ -297,6 +297,7 @@ TEST(ScanLog, StopsAtOnceWhenTheReportCannotBeWritten) {
 struct Record {
   std::vector<std::string> silences;
   std::vector<std::string> lines;
+  std::vector<int32_t> planned_parts;  ///< each written silence's planned_ms
 };
 
 /// Writes down every silence it is handed; fails the write numbered
@@ -312,6 +313,7 @@ class RecordingOutput final : public SilenceOutput {
     record_->silences.push_back(std::to_string(s.line_number) + " " + std::to_string(s.start_ms) +
                                 ".." + std::to_string(s.end_ms) + " " + std::to_string(s.gap_ms) +
                                 " " + std::string(s.entry->unit_word.view()) + " " + line);
+    record_->planned_parts.push_back(s.planned_ms);
     return record_->silences.size() != fail_at_;
   }
 
@@ -330,6 +332,10 @@ class RecordingObserver final : public ScanObserver {
   }
   void silence_reported(const ReportedSilence& s) override {
     record_->lines.push_back("silence " + std::to_string(s.line_number));
+  }
+  void planned_silence(const ReportedSilence& s) override {
+    record_->lines.push_back("planned " + std::to_string(s.line_number) + " " +
+                             std::to_string(s.planned_ms));
   }
 
  private:
@@ -441,6 +447,78 @@ TEST(ScanLog, TellsWhetherAnyLineHeldATime) {
   EXPECT_FALSE(state.entry.held_time());
   EXPECT_EQ(state.lines_scanned, 3u);
   EXPECT_TRUE(record.silences.empty());
+}
+
+/// Planned time of a few stretches, in the day's stamps.
+class StretchesPlanned final : public PlannedTime {
+ public:
+  explicit StretchesPlanned(std::vector<std::pair<int64_t, int64_t>> stretches)
+      : stretches_(std::move(stretches)) {}
+  int64_t planned_ms_within(int64_t from_ms, int64_t to_ms) const override {
+    int64_t planned_ms = 0;
+    for (const auto& [start_ms, end_ms] : stretches_)
+      planned_ms += std::max<int64_t>(0, std::min(end_ms, to_ms) - std::max(start_ms, from_ms));
+    return planned_ms;
+  }
+
+ private:
+  std::vector<std::pair<int64_t, int64_t>> stretches_;
+};
+
+TEST(ScanLog, MeasuresOnlyTheUnplannedPartOfASilence) {
+  // Planned: 10:10 to 10:20, and the last minute before midnight.
+  constexpr int32_t kMinuteMs = 60000;
+  const StretchesPlanned planned(
+      {{10 * kHourMs + 10 * kMinuteMs, 10 * kHourMs + 20 * kMinuteMs}, {-kMinuteMs, 0}});
+  // At threshold 120 s, from the stamp 23:58 carried from the day before:
+  //   00:01  3 minutes, 1 of it planned: 2 unplanned, not above: planned;
+  //   10:00  10 hours less a minute, none planned: reported;
+  //   10:09  9 minutes: reported;
+  //   10:22  13 minutes, 10 of them planned: 3 unplanned, reported;
+  //   10:24  exactly 120 s, and 10:25 60 s: no silence.
+  const std::string log = ev("00:01:00'000") + ev("10:00:00'000") + ev("10:09:00'000") +
+                          ev("10:22:00'000") + ev("10:24:00'000") + ev("10:25:00'000");
+  ScanState state;
+  state.previous_stamp_ms = 23 * kHourMs + 58 * kMinuteMs - 24 * kHourMs;
+  MemorySource source(log);
+  LogReader reader(&source);
+  Record record;
+  RecordingOutput output(&record);
+  RecordingObserver observer(&record);
+  ASSERT_TRUE(scan_log(&reader, GapRule(120, &planned), &state, &output, &observer));
+  EXPECT_EQ(record.silences, (std::vector<std::string>{
+                                 "2 60000..36000000 35940000 MOTOR " + ev("10:00:00'000"),
+                                 "3 36000000..36540000 540000 MOTOR " + ev("10:09:00'000"),
+                                 "4 36540000..37320000 780000 MOTOR " + ev("10:22:00'000"),
+                             }));
+  std::vector<std::string> told;
+  for (const std::string& line : record.lines)
+    if (line.rfind("planned", 0) == 0 || line.rfind("silence", 0) == 0) told.push_back(line);
+  EXPECT_EQ(told,
+            (std::vector<std::string>{"planned 1 60000", "silence 2", "silence 3", "silence 4"}));
+  EXPECT_EQ(record.planned_parts, (std::vector<int32_t>{0, 0, 10 * kMinuteMs}));
+
+  // The text report's own loop applies the same rule; a threshold equal to
+  // the unplanned part reports nothing.
+  for (const auto& [threshold, report] : std::vector<std::pair<float, std::string>>{
+           {120, ev("10:00:00'000") + ev("10:09:00'000") + ev("10:22:00'000")},
+           {180, ev("10:00:00'000") + ev("10:09:00'000")}}) {
+    SCOPED_TRACE(threshold);
+    MemorySource again(log);
+    LogReader text_reader(&again);
+    std::string out;
+    {
+      ReportBuffer buffer([&out](std::string_view text) {
+        out += text;
+        return true;
+      });
+      TextReport text(&buffer);
+      ScanState fresh;
+      fresh.previous_stamp_ms = 23 * kHourMs + 58 * kMinuteMs - 24 * kHourMs;
+      ASSERT_TRUE(scan_log(&text_reader, GapRule(threshold, &planned), &fresh, &text));
+    }
+    EXPECT_EQ(out, report);
+  }
 }
 
 }  // namespace
