@@ -116,8 +116,10 @@ class DayPlannedTime : public PlannedTime {
   const PlannedPeriod* period_at(int64_t stamp_ms) const;
 
  private:
-  /// Whether stretch `index` (or the end) is the first to end after `at_ms`.
-  bool is_first_ending_after(size_t index, int64_t at_ms) const;
+  /// planned_ms_within() beyond the last question's stretch.
+  int64_t planned_ms_further(int64_t from_ms, int64_t to_ms) const;
+  /// Keeps stretch `index` (or the window's end) for the next question.
+  void remember_nearest(size_t index) const;
 
   // The day's stretches from a day before to a day after, sorted with their
   // running sums, answer most questions without the schedule.
@@ -126,7 +128,16 @@ class DayPlannedTime : public PlannedTime {
   bool daily_only_ = false;                // a log with no day
   std::vector<PlannedStretch> stretches_;  // in the day's stamps
   std::vector<int64_t> planned_before_;    // the planned ms before each stretch
-  mutable size_t last_stretch_ = 0;        // where the last question was
+  // The last question's stretch: from a stamp in [from_low_ms, end_ms) to
+  // one up to to_high_ms, its planned time is its overlap with the stretch
+  // [start_ms, end_ms) (none where that is empty: after the last stretch).
+  struct Nearest {
+    int64_t from_low_ms = 0;
+    int64_t start_ms = 0;
+    int64_t end_ms = 0;
+    int64_t to_high_ms = 0;
+  };
+  mutable Nearest nearest_;
 };
 
 #endif  // GAP_REPORT_DAYS_PLANNED_SCHEDULE_H_
