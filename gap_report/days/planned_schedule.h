@@ -79,6 +79,9 @@ class PlannedSchedule {
   /// does not parse, with `*error` naming the file, the line number and what
   /// was expected, on one line with no line feed:
   ///   "planned.txt:3: expected HH:MM-HH:MM, 'all day' or HH:MM-YYYY-MM-DD HH:MM after 'mon-fri'"
+  /// Blank lines and comments are skipped; lines may end in CR LF and the
+  /// text may start with UTF-8's byte-order mark. A line over
+  /// kMaxPlannedLineBytes, or a period past kMaxPlannedPeriods, is refused.
   static std::optional<PlannedSchedule> parse(std::string_view text, std::string_view file_name,
                                               std::string* error);
 
@@ -108,6 +111,7 @@ inline int64_t schedule_time_of(const CalendarDay& day, int64_t stamp_ms) {
 /// no weekday: only the daily periods apply to it.
 class DayPlannedTime : public PlannedTime {
  public:
+  /// Keeps `schedule`, which must outlive it, and its stretches near `day`.
   DayPlannedTime(const PlannedSchedule& schedule, std::optional<CalendarDay> day);
   int64_t planned_ms_within(int64_t from_ms, int64_t to_ms) const override;
   /// The day's planned stretches within [from_ms, to_ms), in its stamps.
