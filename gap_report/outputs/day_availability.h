@@ -61,6 +61,8 @@ class DayAvailability {
 
  private:
   const PlannedTime* planned_;
+  /// Where the observed time ends, in [0, kMsPerDay].
+  int64_t observed_end_ms_;
   std::array<AvailabilityShare, 24> hours_;
 };
 
