@@ -177,8 +177,11 @@ DayScan::DayScan(const CommandLine& line, const DayLog& log, const MidnightCarry
   const bool days_page = line.html_path && line.several_logs();
   if (line.summary || days_page || line.watch || line.check)
     observers_.add(&summary_observer_.emplace(&summary_, &log_, carry_));
-  if (line.html_path)
-    observers_.add(&timeline_observer_.emplace(&timeline_.emplace(), state_.units));
+  if (line.html_path) {
+    DayTimeline& timeline = timeline_.emplace();
+    if (planned_time_) timeline.plan(*planned_time_);
+    observers_.add(&timeline_observer_.emplace(&timeline, state_.units));
+  }
   if (line.metrics_path && !line.watch) observers_.add(&metrics_observer_.emplace(&log_, carry_));
   if (run_observer != nullptr) observers_.add(run_observer);
 }

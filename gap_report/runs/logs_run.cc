@@ -19,7 +19,8 @@
 LogsRun::LogsRun(const CommandLine& line, ReportBuffer* report)
     : line_(line), report_(report), rule_(line.threshold_seconds), outputs_(line, report) {
   if (line.html_path && line.several_logs())
-    days_page_.emplace(*line.html_path, line.threshold_seconds, line.logs.size());
+    days_page_.emplace(*line.html_path, line.threshold_seconds, line.logs.size(),
+                       line.planned != nullptr);
 }
 
 int LogsRun::run() {
