@@ -67,8 +67,9 @@ TEST(PlannedDay, KeepsTheLongestPlannedSilencesAndCountsThemAll) {
   EXPECT_EQ(kept.back().line_number, 3u);
   for (size_t i = 1; i < kept.size(); ++i) {
     ASSERT_GE(kept[i - 1].length_ms, kept[i].length_ms);
-    if (kept[i - 1].length_ms == kept[i].length_ms)
+    if (kept[i - 1].length_ms == kept[i].length_ms) {
       ASSERT_LT(kept[i - 1].line_number, kept[i].line_number);
+    }
   }
   EXPECT_EQ(kept.front().planned_ms, kept.front().length_ms);
 }
