@@ -215,7 +215,7 @@ void write_strip(PageWriter& page, const DayTimeline& timeline,
   page << "\n<rect class=\"window\" x=\"" << frame_left << "\" y=\"" << kStripTop - 2
        << "\" width=\"" << day.x(shown.to_minute * kMsPerMinute) - frame_left << "\" height=\""
        << kStripHeight + 4 << "\"></rect>\n</svg>\n";
-  if (planned != nullptr) page << availability_strip(timeline, day, kDrawingWidth);
+  if (planned != nullptr) page << availability_strip(timeline, day, kDrawingWidth, 13, true);
 }
 
 /// The name of a lane: a unit's name that fills the bytes a unit word keeps

@@ -168,7 +168,7 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
   start_row(log);
   if (planned != nullptr) {
     pending_svg_ += planned_bands(*planned, day, kPlotTop, kPlotHeight, 20);
-    pending_strip_ = availability_strip(timeline, day, kRowWidth);
+    pending_strip_ = availability_strip(timeline, day, kRowWidth, 20, false);
   }
   const std::vector<uint64_t> bars = bar_lines(timeline.lines_per_minute(), day, kBarMinutes);
   const uint64_t busiest = *std::max_element(bars.begin(), bars.end());

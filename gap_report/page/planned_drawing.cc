@@ -44,10 +44,10 @@ constexpr char kPlannedLegendKeys[] =
     "<span class=\"key availability\"></span>each hour's availability, red (none) to green "
     "(all), grey where all of it was planned";
 
-/// The height of the availability strip's cells, and its drawing's.
+/// Where the availability strip's cells start, and their height for each
+/// pixel of its name's letters.
 constexpr double kCellTop = 2;
-constexpr double kCellHeight = 18;
-constexpr double kStripHeight = kCellTop + kCellHeight + 2;
+constexpr double kCellHeightPerNamePx = 1.4;
 
 std::string coordinate(double number) {
   std::string text;
@@ -167,27 +167,31 @@ const char* availability_class(const AvailabilityShare& hour) {
 }
 
 std::string availability_strip(const DayTimeline& timeline, const TimeScale& day,
-                               double drawing_width) {
+                               double drawing_width, double name_px, bool named) {
   const PlannedDay& planned = *timeline.planned();
   const DayAvailability hours = planned.availability(timeline.lines_per_minute());
+  const double cell_height = kCellHeightPerNamePx * name_px;
   std::string svg = "<svg class=\"availability\" viewBox=\"0 0 " + coordinate(drawing_width) + " " +
-                    coordinate(kStripHeight) +
+                    coordinate(kCellTop * 2 + cell_height) +
                     "\" role=\"img\"><title>The availability of each hour: the share of its "
-                    "unplanned time that was not silent</title><text class=\"strip-name\" x=\"" +
-                    coordinate(day.left - 8) + "\" y=\"" + coordinate(kCellTop + 13) +
-                    "\">availability</text>";
+                    "unplanned time that was not silent</title>";
+  if (named) {
+    svg += "<text class=\"strip-name\" x=\"" + coordinate(day.left - 8) + "\" y=\"" +
+           coordinate(kCellTop + (cell_height + name_px) / 2 - 2) +
+           "\" style=\"font-size: " + coordinate(name_px) + "px\">availability</text>";
+  }
   for (int hour = 0; hour < 24; ++hour) {
     const AvailabilityShare& share = hours.hour(hour);
     const double left = day.x(hour * kMsPerHour);
     svg += std::string("<rect class=\"cell ") + availability_class(share) + "\" x=\"" +
            coordinate(left) + "\" y=\"" + coordinate(kCellTop) + "\" width=\"" +
            coordinate(day.x((hour + 1) * kMsPerHour) - left) + "\" height=\"" +
-           coordinate(kCellHeight) + "\"><title>" + cell_title(hour, share) + "</title></rect>";
+           coordinate(cell_height) + "\"><title>" + cell_title(hour, share) + "</title></rect>";
   }
   for (const PlannedBand& band : planned.bands()) {
     double left = 0;
     double width = 0;
-    svg += rect_within(day, band.start_ms, band.end_ms, kCellTop, kCellHeight,
+    svg += rect_within(day, band.start_ms, band.end_ms, kCellTop, cell_height,
                        "class=\"cell-planned\" ", &left, &width);
   }
   return svg + "</svg>\n";

@@ -44,8 +44,9 @@ const char* availability_class(const AvailabilityShare& hour);
 
 /// The availability strip of `timeline`'s day, which has a planned day: an
 /// SVG of `drawing_width`, the day's 24 hours laid along `day` (a scale of
-/// the whole day), its name left of them.
+/// the whole day), as high as letters of `name_px` fit, its name left of
+/// them where `named`.
 std::string availability_strip(const DayTimeline& timeline, const TimeScale& day,
-                               double drawing_width);
+                               double drawing_width, double name_px, bool named);
 
 #endif  // GAP_REPORT_PAGE_PLANNED_DRAWING_H_
