@@ -87,6 +87,10 @@ size_t DayAvailability::stretch_of(int64_t stamp_ms) const {
 
 void DayAvailability::add_silence(int64_t start_ms, int64_t end_ms) {
   ++shares_[stretch_of(end_ms)].silences;
+  if (start_ms < 0) {
+    carried_start_ms_ = start_ms;
+    carried_end_ms_ = end_ms;
+  }
   const int64_t from_ms = std::max<int64_t>(start_ms, 0);
   const int64_t to_ms = std::min(end_ms, observed_end_ms_);
   // A silence within the day crosses at most all its stretches: its parts,
@@ -103,6 +107,14 @@ void DayAvailability::add_silence(int64_t start_ms, int64_t end_ms) {
 
 void DayAvailability::add_lines(int32_t stamp_ms, uint64_t count) {
   shares_[stretch_of(stamp_ms)].lines += count;
+}
+
+int64_t DayAvailability::unplanned_before_midnight_ms(int64_t from_ms) const {
+  const int64_t start_ms = std::max(carried_start_ms_, from_ms);
+  const int64_t end_ms = std::min<int64_t>(carried_end_ms_, 0);
+  if (start_ms >= end_ms) return 0;
+  return end_ms - start_ms -
+         (planned_ == nullptr ? 0 : planned_->planned_ms_within(start_ms, end_ms));
 }
 
 AvailabilityShare DayAvailability::day() const {

@@ -71,6 +71,10 @@ class DayAvailability {
   int32_t stretch_start(size_t index) const { return starts_[index]; }
   /// The whole day.
   AvailabilityShare day() const;
+  /// The unplanned part from `from_ms` (before midnight, in the day's
+  /// stamps) to midnight of the silence carried into this day, if any: in no
+  /// day's figures, but in those of a shift that runs past midnight.
+  int64_t unplanned_before_midnight_ms(int64_t from_ms) const;
 
  private:
   /// The stretch `stamp_ms` lies in; one outside the day counts in the first
@@ -87,6 +91,10 @@ class DayAvailability {
   bool hourly_;
   std::vector<int32_t> starts_;
   std::vector<AvailabilityShare> shares_;
+  /// The silence carried across midnight into the day: its start, below 0,
+  /// and its end; 0 and 0 for none.
+  int64_t carried_start_ms_ = 0;
+  int64_t carried_end_ms_ = 0;
 };
 
 #endif  // GAP_REPORT_OUTPUTS_DAY_AVAILABILITY_H_
