@@ -211,4 +211,41 @@ TEST(DayAvailability, WithoutPlannedTimeEverySilenceIsUnplanned) {
   EXPECT_EQ(day.hour(7).unplanned_silent_ms, 30 * kMinute);
 }
 
+// Shifts from 06:00, 14:00 and 22:00: the stretch 00:00-06:00 comes first.
+TEST(DayAvailability, ByShiftsSpreadsTheSilencesOverTheShifts) {
+  // Planned 13:50-14:10, across the change of shift.
+  const StretchPlannedTime planned({{13 * kHour + 50 * kMinute, 14 * kHour + 10 * kMinute}});
+  DayAvailability day(&planned, kMsPerDay, {6 * kHour, 14 * kHour, 22 * kHour});
+  ASSERT_EQ(day.stretch_count(), 4u);
+  const int32_t starts[] = {0, 6 * kHour, 14 * kHour, 22 * kHour};
+  for (size_t index = 0; index < 4; ++index)
+    EXPECT_EQ(day.stretch_start(index), starts[index]);
+  // 05:00-07:00: an hour in each of the first two.
+  day.add_silence(5 * kHour, 7 * kHour);
+  // 13:00-15:00, 20 minutes of it planned: 50 minutes in each of the middle two.
+  day.add_silence(13 * kHour, 15 * kHour);
+  day.add_lines(5 * kHour, 1);
+  day.add_lines(22 * kHour, 4);
+  day.add_lines(kMsPerDay - 1, 1);
+  const struct {
+    int64_t observed_ms, planned_ms, unplanned_silent_ms;
+    uint64_t silences, lines;
+  } shares[] = {
+      {6 * kHour, 0, kHour, 0, 1},
+      {8 * kHour, 10 * kMinute, kHour + 50 * kMinute, 1, 0},
+      {8 * kHour, 10 * kMinute, 50 * kMinute, 1, 0},
+      {2 * kHour, 0, 0, 0, 5},
+  };
+  for (size_t index = 0; index < 4; ++index) {
+    const AvailabilityShare& share = day.stretch(index);
+    EXPECT_EQ(share.observed_ms, shares[index].observed_ms) << index;
+    EXPECT_EQ(share.planned_ms, shares[index].planned_ms) << index;
+    EXPECT_EQ(share.unplanned_silent_ms, shares[index].unplanned_silent_ms) << index;
+    EXPECT_EQ(share.silences, shares[index].silences) << index;
+    EXPECT_EQ(share.lines, shares[index].lines) << index;
+  }
+  // Shifts from midnight: no stretch before the first.
+  EXPECT_EQ(DayAvailability(nullptr, kMsPerDay, {0, 12 * kHour}).stretch_count(), 2u);
+}
+
 }  // namespace
