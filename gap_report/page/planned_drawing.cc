@@ -63,20 +63,31 @@ std::string clock_text(int64_t ms) {
   return clock;
 }
 
-/// A rectangle from `start_ms` to `end_ms` of `scale`, `top` to `top` plus
-/// `height`, with the attributes `attributes` first; empty where the
-/// stretch lies outside the scale.
-std::string rect_within(const TimeScale& scale, int64_t start_ms, int64_t end_ms, double top,
-                        double height, const char* attributes, double* left, double* width) {
-  const int64_t from_ms = std::max<int64_t>(start_ms, int64_t{scale.from_minute} * kMsPerMinute);
-  const int64_t to_ms = std::min<int64_t>(end_ms, int64_t{scale.to_minute} * kMsPerMinute);
-  if (to_ms <= from_ms) return "";
-  *left = scale.x(static_cast<int32_t>(from_ms));
-  *width = std::max(1.0, scale.x(static_cast<int32_t>(to_ms)) - *left);
-  return std::string("<rect ") + attributes + "x=\"" + coordinate(*left) + "\" y=\"" +
-         coordinate(top) + "\" width=\"" + coordinate(*width) + "\" height=\"" +
-         coordinate(height) + "\"></rect>";
-}
+/// A rectangle of a drawing, `top` to `top` plus `height`, along a stretch
+/// of time.
+struct TimeRect {
+  double left = 0;
+  double width = 0;  ///< 0: the stretch lies outside the scale
+  double top = 0;
+  double height = 0;
+
+  /// The stretch from `start_ms` to `end_ms` cut to `scale`.
+  TimeRect(const TimeScale& scale, int64_t start_ms, int64_t end_ms, double top, double height)
+      : top(top), height(height) {
+    const int64_t from_ms = std::max<int64_t>(start_ms, int64_t{scale.from_minute} * kMsPerMinute);
+    const int64_t to_ms = std::min<int64_t>(end_ms, int64_t{scale.to_minute} * kMsPerMinute);
+    if (to_ms <= from_ms) return;
+    left = scale.x(static_cast<int32_t>(from_ms));
+    width = std::max(1.0, scale.x(static_cast<int32_t>(to_ms)) - left);
+  }
+  bool shown() const { return width > 0; }
+  /// Its <rect>, with the attributes `attributes` first.
+  std::string svg(const char* attributes = "") const {
+    return std::string("<rect ") + attributes + "x=\"" + coordinate(left) + "\" y=\"" +
+           coordinate(top) + "\" width=\"" + coordinate(width) + "\" height=\"" +
+           coordinate(height) + "\"></rect>";
+  }
+};
 
 std::string percent(double share) {
   char text[16];
@@ -120,18 +131,15 @@ std::string planned_bands(const PlannedDay& planned, const TimeScale& scale, dou
                           double height, double font_px) {
   std::string svg = "<g class=\"planned-bands\">";
   for (const PlannedBand& band : planned.bands()) {
-    double left = 0;
-    double width = 0;
-    const std::string rect =
-        rect_within(scale, band.start_ms, band.end_ms, top, height, "", &left, &width);
-    if (rect.empty()) continue;
+    const TimeRect rect(scale, band.start_ms, band.end_ms, top, height);
+    if (!rect.shown()) continue;
     const std::string label = escape_log_text(band.label);
     svg += "<g class=\"planned-band\"><title>" + label + (label.empty() ? "" : ": ") + "planned, " +
-           clock_text(band.start_ms) + " to " + clock_text(band.end_ms) + "</title>" + rect;
+           clock_text(band.start_ms) + " to " + clock_text(band.end_ms) + "</title>" + rect.svg();
     // A generous width for its letters, with a margin each side.
     const double label_width = 0.62 * font_px * static_cast<double>(band.label.size()) + 8;
-    if (font_px > 0 && !band.label.empty() && label_width <= width) {
-      svg += "<text x=\"" + coordinate(left + 4) + "\" y=\"" + coordinate(top + font_px + 2) +
+    if (font_px > 0 && !band.label.empty() && label_width <= rect.width) {
+      svg += "<text x=\"" + coordinate(rect.left + 4) + "\" y=\"" + coordinate(top + font_px + 2) +
              "\" style=\"font-size: " + coordinate(font_px) + "px\">" + label + "</text>";
     }
     svg += "</g>";
@@ -143,15 +151,13 @@ std::string planned_silence_bands(const PlannedDay& planned, const TimeScale& sc
                                   double height, int64_t later_ms) {
   std::string svg = "<g class=\"planned-silences\">";
   for (const PlannedSilence& silence : planned.longest_planned_silences()) {
-    double left = 0;
-    double width = 0;
-    const std::string rect = rect_within(scale, silence.start_ms + later_ms,
-                                         silence.end_ms + later_ms, top, height, "", &left, &width);
-    if (rect.empty()) continue;
+    const TimeRect rect(scale, silence.start_ms + later_ms, silence.end_ms + later_ms, top, height);
+    if (!rect.shown()) continue;
     svg += "<g class=\"band planned\"><title>" + format_gap(silence.length_ms) + " of silence, " +
            format_stamp(silence.start_ms) + " to " + format_stamp(silence.end_ms) +
            ", ended by line " + grouped(silence.line_number) + "; " +
-           format_gap(silence.planned_ms) + " of it planned: not reported</title>" + rect + "</g>";
+           format_gap(silence.planned_ms) + " of it planned: not reported</title>" + rect.svg() +
+           "</g>";
   }
   return svg + "</g>\n";
 }
@@ -189,10 +195,8 @@ std::string availability_strip(const DayTimeline& timeline, const TimeScale& day
            coordinate(cell_height) + "\"><title>" + cell_title(hour, share) + "</title></rect>";
   }
   for (const PlannedBand& band : planned.bands()) {
-    double left = 0;
-    double width = 0;
-    svg += rect_within(day, band.start_ms, band.end_ms, kCellTop, cell_height,
-                       "class=\"cell-planned\" ", &left, &width);
+    const TimeRect rect(day, band.start_ms, band.end_ms, kCellTop, cell_height);
+    if (rect.shown()) svg += rect.svg("class=\"cell-planned\" ");
   }
   return svg + "</svg>\n";
 }
