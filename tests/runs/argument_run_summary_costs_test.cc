@@ -180,6 +180,34 @@ std::vector<ArgCase> summary_costs_rows() {
                          "\"unplanned_silent_ms\":31740000,\"availability\":0.816319,"
                          "\"mtbs_ms\":47020000,\"mean_silence_ms\":10580000,\"shift\":null}\n"),
            [](ArgCase* c) { c->binary_out = true; }),
+      // Each unit's cost at threshold 300, 12:00-12:45 planned (83 700 000 ms unplanned a day):
+      //   A  11:50-12:10, 10 of its 20 min unplanned; silent from 12:10 to the log's end at
+      //      13:00, 15 of 50 min unplanned: 1 500 000, so 82 200 000 / 83 700 000 = 98.21%,
+      //      mtbs 82 200 000 / 2 = 41 100 000, mean 750 000.
+      //   B  11:55-13:00, 20 of its 65 min unplanned: 1 200 000, 82 500 000 / 83 700 000.
+      // The day's row adds the units up: 167 400 000 unplanned, 2 700 000 of it silent, 98.39%,
+      // mtbs 164 700 000 / 3 = 54 900 000, mean 900 000.
+      with({"PerUnitCosts",
+            {"--summary", "--per-unit", "--planned", "planned.txt", "261221", "300"},
+            unit_ev("11:50:00'000", "A") + unit_ev("11:55:00'000", "B") +
+                unit_ev("12:10:00'000", "A") + unit_ev("13:00:00'000", "B"),
+            std::string(kCostsHeading) +
+                "2026-12-21          2         2      4200000     3000000 12:10:00'000  "
+                "13:00:00'000  11:50:00'000  12:10:00'000    4.86%                0    2700000"
+                "             1500000       98.21%   41100000          750000  261221 unit A "
+                "(silent to the end)\n"
+                "2026-12-21          2         1      3900000     3900000 11:55:00'000  "
+                "13:00:00'000  11:55:00'000  13:00:00'000    4.51%                0    2700000"
+                "             1200000       98.57%   82500000         1200000  261221 unit B\n"
+                "2026-12-21          4         2      5100000     3900000 11:55:00'000  "
+                "13:00:00'000  11:50:00'000  13:00:00'000    5.90%                0    5400000"
+                "             2700000       98.39%   54900000          900000  261221\n"
+                "-                   4         2      5100000     3900000 11:55:00'000  "
+                "13:00:00'000  11:50:00'000  13:00:00'000    5.90%                0    5400000"
+                "             2700000       98.39%   54900000          900000  total\n"},
+           [](ArgCase* c) {
+             c->files = {{"planned.txt", kLunch}};
+           }),
       // Refusals.
       refused("ByOtherThanHour", {"--summary", "--by", "day", "261221", "30"},
               "option --by 'day' is refused: --by hour is the one grouping"),
