@@ -179,11 +179,11 @@ inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Ou
       previous_stamp_ms = stamp_ms;
     }
     if (rule.reports(before_ms, stamp_ms, entry.get())) {
-<<<<<<< HEAD
       int32_t planned_ms = 0;
       if (has_planned_time) {
         planned_ms = planned_part_ms(rule, before_ms, stamp_ms);
         if (!rule.is_above(int64_t{GapRule::gap_ms(before_ms, stamp_ms)} - planned_ms)) {
+          if constexpr (kPerUnit) units->count_planned_silence();
           if constexpr (kObserved) {
             tell_planned_silence(observer, before_ms, stamp_ms, planned_ms, line_number, &piece,
                                  log, entry);
@@ -200,23 +200,7 @@ inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Ou
                                        &entry.get(),
                                        entry.long_line_start(),
                                        planned_ms};
-      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms);
-=======
-      ReportedSilence silence = {GapRule::gap_ms(before_ms, stamp_ms),
-                                 before_ms,
-                                 stamp_ms,
-                                 line_number,
-                                 &piece,
-                                 log,
-                                 &entry.get(),
-                                 entry.long_line_start()};
-      if (rule.planned() != nullptr && !take_planned_part(rule, &silence)) {
-        if constexpr (kPerUnit) units->count_planned_silence();
-        if constexpr (kObserved) observer->planned_silence(silence);
-        continue;
-      }
-      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms, silence.planned_ms);
->>>>>>> h17
+      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms, planned_ms);
       if constexpr (kObserved) {
         if (silence.gap_ms <= short_silences->longest_ms) {
           ++short_silences->count;
