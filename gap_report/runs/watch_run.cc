@@ -236,7 +236,7 @@ class Watcher : public FollowListener {
   }
 
   WatchRule rule_;
-  /// --planned: the notices tell the planned part, and the command gets it.
+  /// --planned: --on-silence's command gets the planned part too.
   const bool tells_planned_;
   ReportBuffer* report_;
   bool write_failed_ = false;
