@@ -66,7 +66,7 @@ TEST(LivePlannedWatch, TellsOfASilenceOnceItsUnplannedPartPassesTheThreshold) {
   write_file(day_log_path(run.work(), "261221"), ev("12:00:58'500"));
   run.start();
   // Due at 12:01:00'501: 1.5 s of lunch, then half a second more.
-  EXPECT_TRUE(run.err_holds("so far (+1s of it planned)\n")) << run.err();
+  EXPECT_TRUE(run.err_holds(as_written("so far (+1s of it planned)\n"))) << run.err();
   EXPECT_GE(told_so_far_seconds(run.err()), 2.0) << run.err();
   EXPECT_EQ(count_of(run.err(), "silent since 12:00:58'500, +"), 1u) << run.err();
   const fs::path told = run.work() / "told.txt";
@@ -74,8 +74,8 @@ TEST(LivePlannedWatch, TellsOfASilenceOnceItsUnplannedPartPassesTheThreshold) {
   EXPECT_EQ(read_file(told).substr(0, 4), "1500");
   // Its end is told with the planned part.
   append_file(day_log_path(run.work(), "261221"), ev("12:01:03'500"));
-  EXPECT_TRUE(run.err_holds(
-      "the silence is over: +5.000s, 12:00:58'500 to 12:01:03'500 (+1s of it planned)\n"))
+  EXPECT_TRUE(run.err_holds(as_written(
+      "the silence is over: +5.000s, 12:00:58'500 to 12:01:03'500 (+1s of it planned)\n")))
       << run.err();
   EXPECT_EQ(run.stop(), "exit status 130");
   EXPECT_EQ(run.out(), as_written(ev("12:01:03'500")));
