@@ -81,6 +81,30 @@ TEST(LivePlannedWatch, TellsOfASilenceOnceItsUnplannedPartPassesTheThreshold) {
   EXPECT_EQ(run.out(), as_written(ev("12:01:03'500")));
 }
 
+// With --per-unit, a unit silent within planned time while the others talk
+// is not told of either.
+TEST(LivePlannedWatch, TellsOfNoUnitSilentWithinAPlannedPeriod) {
+  LiveRun run(
+      {"--watch", "--per-unit", "--planned", "planned.txt", "--log", "equipment.log", "0.3"},
+      {"GAP_REPORT_TEST_NOW=261221 12:00:00'000"});
+  write_file(run.work() / "planned.txt", "daily 12:00-12:45 lunch\n");
+  const fs::path log = run.work() / "equipment.log";
+  write_file(log, unit_ev("11:59:59'900", "SENSOR") + unit_ev("11:59:59'900", "MOTOR"));
+  run.start();
+  // The motor speaks every 100 ms, in the log's time as in real time, for
+  // five times the threshold.
+  for (int tenth = 1; tenth <= 15; ++tenth) {
+    std::this_thread::sleep_for(milliseconds(100));
+    const int ms = tenth * 100;
+    append_file(log, unit_ev("12:00:0" + std::to_string(ms / 1000) + "'" +
+                                 std::to_string(ms % 1000 / 100) + "00",
+                             "MOTOR"));
+  }
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(run.stop(), "exit status 130");
+  EXPECT_EQ(count_of(run.err(), "silent since"), 0u) << run.err();
+}
+
 // A silence that runs across midnight into a planned day: the next day's
 // log, whose schedule the watch takes up, holds it within planned time.
 TEST(LivePlannedWatch, TakesUpTheNextDaysPlannedTimeAcrossMidnight) {
