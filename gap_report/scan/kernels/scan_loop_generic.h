@@ -173,12 +173,15 @@ inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Ou
                                  log,
                                  &entry.get(),
                                  entry.long_line_start()};
-      if (rule.planned() != nullptr && !take_planned_part(rule, &silence)) {
-        if constexpr (kPerUnit) units->count_planned_silence();
-        if constexpr (kObserved) observer->planned_silence(silence);
-        continue;
+      if (rule.planned() != nullptr) {
+        if (!take_planned_part(rule, &silence)) {
+          if constexpr (kPerUnit) units->count_planned_silence();
+          if constexpr (kObserved) observer->planned_silence(silence);
+          continue;
+        }
+        if constexpr (kPerUnit) units->count_planned_part(silence.planned_ms);
       }
-      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms, silence.planned_ms);
+      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms);
       if constexpr (kObserved) {
         if (silence.gap_ms <= short_silences->longest_ms) {
           ++short_silences->count;
