@@ -85,6 +85,19 @@ size_t DayAvailability::stretch_of(int64_t stamp_ms) const {
   return after == starts_.begin() ? 0 : static_cast<size_t>(after - starts_.begin() - 1);
 }
 
+void DayAvailability::add_silence(int64_t start_ms, int64_t end_ms, int64_t planned_ms) {
+  const size_t end_index = stretch_of(end_ms);
+  // Most silences lie within one stretch of the day: the planned part
+  // measured for the rule is the stretch's.
+  if (start_ms >= starts_[end_index] &&
+      end_ms <= std::min(stretch_end(end_index), observed_end_ms_)) {
+    ++shares_[end_index].silences;
+    shares_[end_index].unplanned_silent_ms += end_ms - start_ms - planned_ms;
+    return;
+  }
+  add_silence(start_ms, end_ms);
+}
+
 void DayAvailability::add_silence(int64_t start_ms, int64_t end_ms) {
   ++shares_[stretch_of(end_ms)].silences;
   if (start_ms < 0) {

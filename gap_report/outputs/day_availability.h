@@ -58,6 +58,9 @@ class DayAvailability {
   /// its unplanned part within the day goes to the hours it lies in (a part
   /// before midnight belongs to no day), and it counts in the hour it ends.
   void add_silence(int64_t start_ms, int64_t end_ms);
+  /// The same for a silence whose planned part is known, `planned_ms`: asks
+  /// the planned time nothing where the silence lies in one hour or stretch.
+  void add_silence(int64_t start_ms, int64_t end_ms, int64_t planned_ms);
   /// `count` lines stamped at `stamp_ms`.
   void add_lines(int32_t stamp_ms, uint64_t count);
 

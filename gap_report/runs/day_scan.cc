@@ -230,9 +230,10 @@ DayScan::DayScan(const CommandLine& line, const DayLog& log, const MidnightCarry
       availability_.emplace(planned_time(), kMsPerDay, line.shift_starts);
     }
   }
-  if (line.summary || days_page || line.watch || line.check) {
-    observers_.add(&summary_observer_.emplace(&summary_, &log_, carry_,
-                                              availability_ ? &*availability_ : nullptr));
+  if (availability_) {
+    observers_.add(&costs_observer_.emplace(&summary_, &*availability_, &log_, carry_));
+  } else if (line.summary || days_page || line.watch || line.check) {
+    observers_.add(&summary_observer_.emplace(&summary_, &log_, carry_));
   }
   if (line.html_path) {
     DayTimeline& timeline = timeline_.emplace();

@@ -156,6 +156,7 @@ class DayScan {
   std::optional<PerUnitState> units_;
   std::optional<DayTimeline> timeline_;
   std::optional<SummaryObserver> summary_observer_;
+  std::optional<SummaryCostsObserver> costs_observer_;
   std::optional<TimelineObserver> timeline_observer_;
   std::optional<MetricsObserver> metrics_observer_;
   /// The observers made, or none, for a scan as fast as ever.

@@ -72,8 +72,11 @@ class PerUnitState {
   }
 
   /// The line taken last is reported: it ended its unit's silence from
-  /// `start_ms` to `end_ms`, `planned_ms` of it in planned time.
-  void count_silence(int32_t start_ms, int32_t end_ms, int32_t planned_ms = 0);
+  /// `start_ms` to `end_ms`.
+  void count_silence(int32_t start_ms, int32_t end_ms);
+  /// With --planned, before count_silence(): `planned_ms` of that silence
+  /// lay in planned time.
+  void count_planned_part(int32_t planned_ms) { planned_parts_ms_[unit_] += planned_ms; }
   /// The line taken last ended a planned silence of its unit (--planned).
   void count_planned_silence() { silences_[unit_].add_planned_silence(); }
 
@@ -112,10 +115,10 @@ class PerUnitState {
 
   UnitTable units_;
   /// By unit number: its lines, and its silences (a summary of no lines)
-  /// with their unplanned parts.
+  /// with their planned parts, apart: told only with --planned.
   std::unique_ptr<UnitLines[]> lines_;
   std::unique_ptr<DaySummary[]> silences_;
-  std::unique_ptr<int64_t[]> unplanned_silent_ms_;
+  std::unique_ptr<int64_t[]> planned_parts_ms_;
   uint32_t unit_ = kNoLineYet;
 };
 

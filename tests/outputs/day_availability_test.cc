@@ -143,6 +143,14 @@ TEST(DayAvailability, SpreadsASilenceOverTheHoursLessItsPlannedTime) {
     for (const auto& [hour, part] : c.parts)
       EXPECT_EQ(day.hour(hour).unplanned_silent_ms, part) << c.what << ", hour " << hour;
     EXPECT_EQ(day.day().unplanned_silent_ms, c.total_ms) << c.what;
+    // Told its planned part, as the scan measured it, the same.
+    DayAvailability told(&planned);
+    told.add_silence(c.start_ms, c.end_ms, planned.planned_ms_within(c.start_ms, c.end_ms));
+    for (int hour = 0; hour < 24; ++hour) {
+      EXPECT_EQ(told.hour(hour).unplanned_silent_ms, day.hour(hour).unplanned_silent_ms)
+          << c.what << ", hour " << hour;
+      EXPECT_EQ(told.hour(hour).silences, day.hour(hour).silences) << c.what << ", hour " << hour;
+    }
     EXPECT_EQ(day.hour(c.end_hour).silences, 1u) << c.what;
     EXPECT_EQ(day.day().silences, 1u) << c.what;
   }

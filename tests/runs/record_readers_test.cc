@@ -62,7 +62,7 @@ for record in records:
 /// Reads the summary's records as kReader does (argv[1] to argv[3]) and
 /// prints of each its type and what its silences cost, as one JSON list:
 /// the numbers as numbers, CSV's empty fields as null, the availability
-/// between 0 and 1.
+/// between 0 and 1; with --by hour, the hour last.
 constexpr char kCostsReader[] = R"(
 import csv, json, sys
 kind, path = sys.argv[1], sys.argv[2]
@@ -83,6 +83,8 @@ for record in records:
         if name == 'availability' and value is not None:
             assert 0 <= value <= 1, value
         costs.append(value)
+    if 'hour' in record:
+        costs.append(record['hour'] or None)
     print(json.dumps(costs))
 )";
 
@@ -258,6 +260,29 @@ TEST_F(RecordReaders, SummaryCostsReadBackInCsvAndJsonLines) {
     csv.insert(csv.end(), {"csv", "--csv-separator", separator});
     EXPECT_EQ(read_back(csv, "csv", separator, "costs_reader.py"), costs);
   }
+  std::vector<std::string> jsonl = options;
+  jsonl.push_back("jsonl");
+  EXPECT_EQ(read_back(jsonl, "jsonl", ",", "costs_reader.py"), costs);
+}
+
+// By hour, the same days: 261221's 00:00 is planned, its 10:00 silent 60 000 of 3 600 000
+// (0.983333, mtbs 3 540 000); 261222's 00:00 has 3 000 000 unplanned, 600 000 of it silent
+// (0.8, mtbs 2 400 000). The day's rows are as without --by, their hour null.
+TEST_F(RecordReaders, SummaryByHourReadsBackInCsvAndJsonLines) {
+  write_file(work_ / "planned.txt", "daily 00:00-00:10 backup\n");
+  const std::string costs =
+      "[\"hour\", null, 600000, 0, 1.0, null, null, \"00:00\"]\n"
+      "[\"hour\", null, 0, 60000, 0.983333, 3540000, 60000, \"10:00\"]\n"
+      "[\"summary\", 0, 600000, 60000, 0.999301, 85740000, 60000, null]\n"
+      "[\"hour\", null, 600000, 600000, 0.8, 2400000, 600000, \"00:00\"]\n"
+      "[\"summary\", 0, 600000, 600000, 0.993007, 85200000, 600000, null]\n"
+      "[\"missing\", null, null, null, null, null, null, null]\n"
+      "[\"total\", 0, 1200000, 660000, 0.996154, 85470000, 330000, null]\n";
+  const std::vector<std::string> options = {"--summary", "--by",        "hour",
+                                            "--planned", "planned.txt", "--format"};
+  std::vector<std::string> csv = options;
+  csv.push_back("csv");
+  EXPECT_EQ(read_back(csv, "csv", ",", "costs_reader.py"), costs);
   std::vector<std::string> jsonl = options;
   jsonl.push_back("jsonl");
   EXPECT_EQ(read_back(jsonl, "jsonl", ",", "costs_reader.py"), costs);

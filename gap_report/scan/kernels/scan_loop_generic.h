@@ -190,6 +190,7 @@ inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Ou
           }
           continue;
         }
+        if constexpr (kPerUnit) units->count_planned_part(planned_ms);
       }
       const ReportedSilence silence = {GapRule::gap_ms(before_ms, stamp_ms),
                                        before_ms,
@@ -200,7 +201,7 @@ inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Ou
                                        &entry.get(),
                                        entry.long_line_start(),
                                        planned_ms};
-      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms, planned_ms);
+      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms);
       if constexpr (kObserved) {
         if (silence.gap_ms <= short_silences->longest_ms) {
           ++short_silences->count;
