@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "planned_stretches.h"
+
 #include "scan/milliseconds.h"
 
 namespace {
@@ -17,30 +19,13 @@ namespace {
 constexpr int64_t kMinute = kMsPerMinute;
 constexpr int64_t kHour = kMsPerHour;
 
-/// Planned time from a list of [start, end) stretches in the day's stamps,
-/// apart and in order.
-class StretchPlannedTime final : public PlannedTime {
- public:
-  explicit StretchPlannedTime(std::vector<std::pair<int64_t, int64_t>> stretches)
-      : stretches_(std::move(stretches)) {}
-  int64_t planned_ms_within(int64_t from_ms, int64_t to_ms) const override {
-    int64_t planned = 0;
-    for (const auto& [start, end] : stretches_)
-      planned += std::max<int64_t>(std::min(end, to_ms) - std::max(start, from_ms), 0);
-    return planned;
-  }
-
- private:
-  std::vector<std::pair<int64_t, int64_t>> stretches_;
-};
-
 // A day planned 12:00-12:45 (lunch), with four reported silences:
 //   08:30-08:40         10 min, all unplanned, in hour 8
 //   11:50-12:10         20 min, 10 of them planned: 10 unplanned in hour 11
 //   13:55-14:05         10 min: 5 in hour 13, 5 in hour 14
 //   23:50 (day before)-00:20   30 min, 20 of them within the day, in hour 0
 TEST(DayAvailability, FiguresOfAHandMadeDay) {
-  const StretchPlannedTime lunch({{12 * kHour, 12 * kHour + 45 * kMinute}});
+  const PlannedStretches lunch({{12 * kHour, 12 * kHour + 45 * kMinute}});
   DayAvailability day(&lunch);
   day.add_silence(8 * kHour + 30 * kMinute, 8 * kHour + 40 * kMinute);
   day.add_silence(11 * kHour + 50 * kMinute, 12 * kHour + 10 * kMinute);
@@ -93,8 +78,8 @@ TEST(DayAvailability, FiguresOfAHandMadeDay) {
 // Where one silence's unplanned part goes, hour by hour.
 TEST(DayAvailability, SpreadsASilenceOverTheHoursLessItsPlannedTime) {
   // Planned 02:30-03:30 and 05:00-05:10.
-  const StretchPlannedTime planned({{2 * kHour + 30 * kMinute, 3 * kHour + 30 * kMinute},
-                                    {5 * kHour, 5 * kHour + 10 * kMinute}});
+  const PlannedStretches planned({{2 * kHour + 30 * kMinute, 3 * kHour + 30 * kMinute},
+                                  {5 * kHour, 5 * kHour + 10 * kMinute}});
   const struct {
     const char* what;
     int64_t start_ms, end_ms;
@@ -158,7 +143,7 @@ TEST(DayAvailability, SpreadsASilenceOverTheHoursLessItsPlannedTime) {
 
 TEST(DayAvailability, TodayIsObservedUpToNow) {
   // Now is 10:30; planned 10:00-11:00, of which half has come.
-  const StretchPlannedTime planned({{10 * kHour, 11 * kHour}});
+  const PlannedStretches planned({{10 * kHour, 11 * kHour}});
   DayAvailability day(&planned, 10 * kHour + 30 * kMinute);
   day.add_silence(9 * kHour, 10 * kHour + 30 * kMinute);
   EXPECT_EQ(day.hour(9).observed_ms, kHour);
@@ -222,7 +207,7 @@ TEST(DayAvailability, WithoutPlannedTimeEverySilenceIsUnplanned) {
 // Shifts from 06:00, 14:00 and 22:00: the stretch 00:00-06:00 comes first.
 TEST(DayAvailability, ByShiftsSpreadsTheSilencesOverTheShifts) {
   // Planned 13:50-14:10, across the change of shift.
-  const StretchPlannedTime planned({{13 * kHour + 50 * kMinute, 14 * kHour + 10 * kMinute}});
+  const PlannedStretches planned({{13 * kHour + 50 * kMinute, 14 * kHour + 10 * kMinute}});
   DayAvailability day(&planned, kMsPerDay, {6 * kHour, 14 * kHour, 22 * kHour});
   ASSERT_EQ(day.stretch_count(), 4u);
   const int32_t starts[] = {0, 6 * kHour, 14 * kHour, 22 * kHour};

@@ -15,6 +15,7 @@
 #include "outputs/gap_prefix_report.h"
 #include "page/day_timeline.h"
 #include "page/timeline_observer.h"
+#include "planned_stretches.h"
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
@@ -449,26 +450,10 @@ TEST(ScanLog, TellsWhetherAnyLineHeldATime) {
   EXPECT_TRUE(record.silences.empty());
 }
 
-/// Planned time of a few stretches, in the day's stamps.
-class StretchesPlanned final : public PlannedTime {
- public:
-  explicit StretchesPlanned(std::vector<std::pair<int64_t, int64_t>> stretches)
-      : stretches_(std::move(stretches)) {}
-  int64_t planned_ms_within(int64_t from_ms, int64_t to_ms) const override {
-    int64_t planned_ms = 0;
-    for (const auto& [start_ms, end_ms] : stretches_)
-      planned_ms += std::max<int64_t>(0, std::min(end_ms, to_ms) - std::max(start_ms, from_ms));
-    return planned_ms;
-  }
-
- private:
-  std::vector<std::pair<int64_t, int64_t>> stretches_;
-};
-
 TEST(ScanLog, MeasuresOnlyTheUnplannedPartOfASilence) {
   // Planned: 10:10 to 10:20, and the last minute before midnight.
   constexpr int32_t kMinuteMs = 60000;
-  const StretchesPlanned planned(
+  const PlannedStretches planned(
       {{10 * kHourMs + 10 * kMinuteMs, 10 * kHourMs + 20 * kMinuteMs}, {-kMinuteMs, 0}});
   // At threshold 120 s, from the stamp 23:58 carried from the day before:
   //   00:01  3 minutes, 1 of it planned: 2 unplanned, not above: planned;
