@@ -25,8 +25,10 @@ uint64_t secret_multiplier(const void* table) {
 
 }  // namespace
 
-UnitTable::UnitTable() : words_(new UnitWord[kMaxUnits]) {
+UnitTable::UnitTable()
+    : filter_(new uint64_t[(uint32_t{1} << kFilterBits) / 64]()), words_(new UnitWord[kMaxUnits]) {
   multiplier_ = secret_multiplier(this);
+  second_multiplier_ = secret_multiplier(this);
   resize(kFirstSlots);
 }
 
@@ -52,18 +54,17 @@ void UnitTable::resize(uint32_t slots) {
 }
 
 uint32_t UnitTable::add(uint64_t key, uint32_t slot) {
-  if (size_ == kMaxUnits) {
-    // Not kept: the table stays at half its slots, and every further unit
-    // asks again and is given the shared number.
-    overflowed_ = true;
-    return kOtherUnits;
-  }
+  // Not kept: the table stays at half its slots, and every further unit
+  // asks again (mostly answered by the filter) and is given the shared number.
+  if (size_ == kMaxUnits) return refuse();
   const uint32_t number = size_++;
+  const uint64_t bit = hash_of(key) >> (64 - kFilterBits);
+  filter_[bit / 64] |= uint64_t{1} << (bit % 64);
   UnitWord& word = words_[number];
   const uint8_t size = static_cast<uint8_t>(key >> 56 & 0x7F);
   std::memcpy(word.bytes, &key, sizeof(word.bytes));
   word.size = size;
-  if (2 * size_ > slot_mask_ + 1 && slot_mask_ + 1 < kMostSlots) {
+  if (4 * size_ > slot_mask_ + 1 && slot_mask_ + 1 < kMostSlots) {
     resize(2 * (slot_mask_ + 1));
     slot = slot_of(key);
     while (keys_[slot] != 0)
