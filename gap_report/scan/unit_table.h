@@ -46,8 +46,9 @@ class UnitTable {
     if (size_ == kMaxUnits && !may_hold(hash)) return refuse();
     for (uint32_t slot = static_cast<uint32_t>(hash >> slot_shift_);;
          slot = (slot + 1) & slot_mask_) {
-      if (keys_[slot] == key) return numbers_[slot];
-      if (keys_[slot] == 0) return add(key, slot);
+      const uint32_t held = held_[slot];
+      if (keys_[held] == key) return held - 1;
+      if (held == 0) return add(key, slot);
     }
   }
   /// The number of `word`'s unit, given it now when it is new.
@@ -113,16 +114,20 @@ class UnitTable {
   /// small and doubles as units come: a log of a few units looks them up in
   /// a few cache lines.
   static constexpr uint32_t kMostSlots = 4 * kMaxUnits;
-  static constexpr uint32_t kFirstSlots = 64;
+  static constexpr uint32_t kFirstSlots = 256;
   static constexpr unsigned kFilterBits = 16;
 
   uint32_t add(uint64_t key, uint32_t slot);
-  /// Takes the table to `slots` slots, each unit in its new place.
+  /// Takes the table to `slots` slots, each unit in its place.
   void resize(uint32_t slots);
 
-  /// By slot: the unit's key (0: free) and number.
+  /// By slot: 1 + the number of the unit there, 0 when free. Two bytes a
+  /// slot and the keys by number keep the table's busy part small: 1,000
+  /// units look up 8 KB of slots and 8 KB of keys.
+  std::unique_ptr<uint16_t[]> held_;
+  /// By 1 + number: the unit's key; keys_[0], a free slot's, is 0 and so
+  /// no unit's.
   std::unique_ptr<uint64_t[]> keys_;
-  std::unique_ptr<uint16_t[]> numbers_;
   uint32_t slot_mask_ = 0;
   unsigned slot_shift_ = 64;
   uint64_t multiplier_;
