@@ -117,7 +117,9 @@ class UnitTable {
   static constexpr uint32_t kFirstSlots = 256;
   static constexpr unsigned kFilterBits = 16;
 
-  uint32_t add(uint64_t key, uint32_t slot);
+  /// Out of the scan's loop, which would otherwise take it in whole: a log
+  /// adds a unit far less often than it looks one up.
+  __attribute__((noinline, cold)) uint32_t add(uint64_t key, uint32_t slot);
   /// Takes the table to `slots` slots, each unit in its place.
   void resize(uint32_t slots);
 
