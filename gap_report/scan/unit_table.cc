@@ -3,7 +3,6 @@
 #include "scan/unit_table.h"
 
 #include <chrono>
-#include <utility>
 
 namespace {
 
@@ -25,52 +24,46 @@ uint64_t secret_multiplier(const void* table) {
 
 }  // namespace
 
-UnitTable::UnitTable() : words_(new UnitWord[kMaxUnits]) {
+UnitTable::UnitTable()
+    : keys_(new uint64_t[kMaxUnits + 1]()),
+      filter_(new uint64_t[(uint32_t{1} << kFilterBits) / 64]()),
+      words_(new UnitWord[kMaxUnits]) {
   multiplier_ = secret_multiplier(this);
+  second_multiplier_ = secret_multiplier(this);
   resize(kFirstSlots);
 }
 
 void UnitTable::resize(uint32_t slots) {
-  std::unique_ptr<uint64_t[]> old_keys = std::move(keys_);
-  std::unique_ptr<uint16_t[]> old_numbers = std::move(numbers_);
-  const uint32_t old_slots = slot_mask_ + 1;
-  keys_.reset(new uint64_t[slots]());
-  numbers_.reset(new uint16_t[slots]());
+  held_.reset(new uint16_t[slots]());
   slot_mask_ = slots - 1;
   slot_shift_ = 64;
   for (uint32_t size = slots; size > 1; size >>= 1)
     --slot_shift_;
-  if (!old_keys) return;
-  for (uint32_t old = 0; old < old_slots; ++old) {
-    if (old_keys[old] == 0) continue;
-    uint32_t slot = slot_of(old_keys[old]);
-    while (keys_[slot] != 0)
+  for (uint32_t number = 0; number < size_; ++number) {
+    uint32_t slot = slot_of(keys_[number + 1]);
+    while (held_[slot] != 0)
       slot = (slot + 1) & slot_mask_;
-    keys_[slot] = old_keys[old];
-    numbers_[slot] = old_numbers[old];
+    held_[slot] = static_cast<uint16_t>(number + 1);
   }
 }
 
 uint32_t UnitTable::add(uint64_t key, uint32_t slot) {
-  if (size_ == kMaxUnits) {
-    // Not kept: the table stays at half its slots, and every further unit
-    // asks again and is given the shared number.
-    overflowed_ = true;
-    return kOtherUnits;
-  }
+  // Not kept: the table stays a quarter full, and every further unit asks
+  // again (mostly answered by the filter) and is given the shared number.
+  if (size_ == kMaxUnits) return refuse();
   const uint32_t number = size_++;
+  keys_[number + 1] = key;
+  const uint64_t bit = hash_of(key) >> (64 - kFilterBits);
+  filter_[bit / 64] |= uint64_t{1} << (bit % 64);
   UnitWord& word = words_[number];
   const uint8_t size = static_cast<uint8_t>(key >> 56 & 0x7F);
   std::memcpy(word.bytes, &key, sizeof(word.bytes));
   word.size = size;
-  if (2 * size_ > slot_mask_ + 1 && slot_mask_ + 1 < kMostSlots) {
-    resize(2 * (slot_mask_ + 1));
-    slot = slot_of(key);
-    while (keys_[slot] != 0)
-      slot = (slot + 1) & slot_mask_;
+  if (4 * size_ > slot_mask_ + 1 && slot_mask_ + 1 < kMostSlots) {
+    resize(2 * (slot_mask_ + 1));  // the new unit's place with the others'
+  } else {
+    held_[slot] = static_cast<uint16_t>(number + 1);
   }
-  keys_[slot] = key;
-  numbers_[slot] = static_cast<uint16_t>(number);
   return number;
 }
 

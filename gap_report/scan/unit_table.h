@@ -39,11 +39,16 @@ class UnitTable {
   UnitTable();
 
   /// The number of the unit whose key is `key` (key_of()), given it now
-  /// when it is new.
+  /// when it is new. Once the table is full, a unit it does not hold is
+  /// mostly told by its filter at once, with no walk to a free slot.
   uint32_t number_of_key(uint64_t key) {
-    for (uint32_t slot = slot_of(key);; slot = (slot + 1) & slot_mask_) {
-      if (keys_[slot] == key) return numbers_[slot];
-      if (keys_[slot] == 0) return add(key, slot);
+    const uint64_t hash = hash_of(key);
+    if (size_ == kMaxUnits && !may_hold(hash)) return refuse();
+    for (uint32_t slot = static_cast<uint32_t>(hash >> slot_shift_);;
+         slot = (slot + 1) & slot_mask_) {
+      const uint32_t held = held_[slot];
+      if (keys_[held] == key) return held - 1;
+      if (held == 0) return add(key, slot);
     }
   }
   /// The number of `word`'s unit, given it now when it is new.
@@ -78,27 +83,58 @@ class UnitTable {
   /// keyed when the table is made: a log cannot pick units that fall in one
   /// slot, as it could with a fixed one.
   uint32_t slot_of(uint64_t key) const {
-    return static_cast<uint32_t>((key * multiplier_) >> slot_shift_);
+    return static_cast<uint32_t>(hash_of(key) >> slot_shift_);
   }
   uint32_t slots() const { return slot_mask_ + 1; }
 
  private:
-  /// At most twice the units, so that a probe rarely goes past its first
-  /// slot. The table starts small and doubles as units come: a log of a few
-  /// units looks them up in a few cache lines.
-  static constexpr uint32_t kMostSlots = 2 * kMaxUnits;
-  static constexpr uint32_t kFirstSlots = 64;
+  /// A keyed multiply, its high half folded down, and a second keyed
+  /// multiply: the high bits of `key` times one odd number alone group units
+  /// that differ in a digit or two, as most names do, into runs of slots
+  /// for some numbers. Each step is one-to-one, and the last keys it.
+  uint64_t hash_of(uint64_t key) const {
+    const uint64_t spread = key * multiplier_;
+    return (spread ^ spread >> 32) * second_multiplier_;
+  }
+  /// Whether a unit of `hash` may be in the table: the filter has a bit for
+  /// each value of the hash's top kFilterBits bits, set for the units held.
+  /// 4,096 units set at most 1 bit in 16.
+  bool may_hold(uint64_t hash) const {
+    const uint64_t bit = hash >> (64 - kFilterBits);
+    return (filter_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+  /// The shared number, for a unit the full table does not hold.
+  uint32_t refuse() {
+    overflowed_ = true;
+    return kOtherUnits;
+  }
 
-  uint32_t add(uint64_t key, uint32_t slot);
-  /// Takes the table to `slots` slots, each unit in its new place.
+  /// At least four slots a unit, so that a probe rarely goes past its first
+  /// slot: one that does costs the processor a wrong guess. The table starts
+  /// small and doubles as units come: a log of a few units looks them up in
+  /// a few cache lines.
+  static constexpr uint32_t kMostSlots = 4 * kMaxUnits;
+  static constexpr uint32_t kFirstSlots = 256;
+  static constexpr unsigned kFilterBits = 16;
+
+  /// Out of the scan's loop, which would otherwise take it in whole: a log
+  /// adds a unit far less often than it looks one up.
+  __attribute__((noinline, cold)) uint32_t add(uint64_t key, uint32_t slot);
+  /// Takes the table to `slots` slots, each unit in its place.
   void resize(uint32_t slots);
 
-  /// By slot: the unit's key (0: free) and number.
+  /// By slot: 1 + the number of the unit there, 0 when free. Two bytes a
+  /// slot and the keys by number keep the table's busy part small: 1,000
+  /// units look up 8 KB of slots and 8 KB of keys.
+  std::unique_ptr<uint16_t[]> held_;
+  /// By 1 + number: the unit's key; keys_[0], a free slot's, is 0 and so
+  /// no unit's.
   std::unique_ptr<uint64_t[]> keys_;
-  std::unique_ptr<uint16_t[]> numbers_;
   uint32_t slot_mask_ = 0;
   unsigned slot_shift_ = 64;
   uint64_t multiplier_;
+  uint64_t second_multiplier_;
+  std::unique_ptr<uint64_t[]> filter_;
   std::unique_ptr<UnitWord[]> words_;  ///< by number
   uint32_t size_ = 0;
   bool overflowed_ = false;

@@ -60,9 +60,12 @@ TEST(UnitTable, UnitsBeyondTheLimitShareOneNumber) {
   EXPECT_EQ(units.number_of(word_numbered(UnitTable::kMaxUnits + 1)), UnitTable::kOtherUnits);
   EXPECT_TRUE(units.overflowed());
   EXPECT_EQ(units.size(), UnitTable::kMaxUnits);
-  // The units numbered before keep their numbers.
-  EXPECT_EQ(units.number_of(word_numbered(0)), 0u);
-  EXPECT_EQ(units.number_of(word_numbered(UnitTable::kMaxUnits - 1)), UnitTable::kMaxUnits - 1);
+  // The units numbered before keep their numbers, each of them, and those
+  // beyond still share one.
+  for (uint32_t i = 0; i < UnitTable::kMaxUnits; ++i)
+    ASSERT_EQ(units.number_of(word_numbered(i)), i);
+  for (uint32_t i = UnitTable::kMaxUnits; i < 8 * UnitTable::kMaxUnits; ++i)
+    ASSERT_EQ(units.number_of(word_numbered(i)), UnitTable::kOtherUnits) << i;
   EXPECT_EQ(units.name(UnitTable::kOtherUnits), UnitTable::kOtherUnitsName);
   EXPECT_EQ(units.name(17), "U17");
 }
@@ -92,9 +95,35 @@ TEST(UnitTable, SpreadsUnitsCraftedForAFixedHash) {
   std::set<uint32_t> first_slots;
   for (const uint64_t key : crafted)
     first_slots.insert(table.slot_of(key));
-  // 4,096 keys in 8,192 slots at random fill about 3,220 of them.
-  EXPECT_EQ(table.slots(), 2 * UnitTable::kMaxUnits);
-  EXPECT_GT(first_slots.size(), 2800u);
+  // 4,096 keys in 16,384 slots at random fill about 3,625 of them.
+  EXPECT_EQ(table.slots(), 4 * UnitTable::kMaxUnits);
+  EXPECT_GT(first_slots.size(), 3300u);
+}
+
+// Names that differ in a digit or two, as most units' do: a multiply alone
+// lines them up in runs of slots for some of its keys, and each lookup of
+// such a run walks it. Walked as the table does (each unit in the first free
+// slot from its own on), the units of every table lie near their first
+// slots, as they would at random.
+TEST(UnitTable, KeepsUnitsNamedByNumbersNearTheirFirstSlots) {
+  for (int table_made = 0; table_made < 50; ++table_made) {
+    UnitTable table;
+    std::vector<uint64_t> keys;
+    for (int i = 0; i < 1000; ++i) {
+      keys.push_back(UnitTable::key_of(unit_word("U" + std::to_string(i))));
+      table.number_of_key(keys.back());
+    }
+    std::vector<bool> taken(table.slots());
+    uint64_t probes = 0;
+    for (const uint64_t key : keys) {
+      uint32_t slot = table.slot_of(key);
+      for (++probes; taken[slot]; ++probes)
+        slot = (slot + 1) % table.slots();
+      taken[slot] = true;
+    }
+    // 1,000 units in 4,096 slots at random take 1.16 probes each.
+    EXPECT_LT(probes, 1300u) << "table " << table_made << ", " << table.slots() << " slots";
+  }
 }
 
 }  // namespace
