@@ -23,6 +23,7 @@
 #ifndef GAP_REPORT_DAYS_PLANNED_SCHEDULE_H_
 #define GAP_REPORT_DAYS_PLANNED_SCHEDULE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,15 @@
 
 #include "days/calendar.h"
 #include "scan/planned_time.h"
+
+/// The longest line a schedule may have, in bytes (its line end aside), and
+/// the most periods it may hold: more is refused, which bounds its memory.
+inline constexpr size_t kMaxPlannedLineBytes = 256;
+inline constexpr size_t kMaxPlannedPeriods = 10000;
+/// The longest window the schedule's own queries measure exactly, in days:
+/// beyond it they see only its first 400 days (the scan's windows are at
+/// most 25 days, the span of a 32-bit stamp).
+inline constexpr int64_t kMaxPlannedWindowDays = 400;
 
 /// One line of a schedule.
 struct PlannedPeriod {
@@ -106,9 +116,17 @@ class DayPlannedTime : public PlannedTime {
   const PlannedPeriod* period_at(int64_t stamp_ms) const;
 
  private:
-  // Left to the implementation: the day's stretches from a day before to a
-  // day after, sorted with their running sums, answer most questions without
-  // the schedule.
+  /// Whether stretch `index` (or the end) is the first to end after `at_ms`.
+  bool is_first_ending_after(size_t index, int64_t at_ms) const;
+
+  // The day's stretches from a day before to a day after, sorted with their
+  // running sums, answer most questions without the schedule.
+  const std::vector<PlannedPeriod>* periods_;
+  int64_t day_start_ms_ = 0;               // the day's midnight, in the schedule's time
+  bool daily_only_ = false;                // a log with no day
+  std::vector<PlannedStretch> stretches_;  // in the day's stamps
+  std::vector<int64_t> planned_before_;    // the planned ms before each stretch
+  mutable size_t last_stretch_ = 0;        // where the last question was
 };
 
 #endif  // GAP_REPORT_DAYS_PLANNED_SCHEDULE_H_
