@@ -23,7 +23,8 @@ std::unique_ptr<RecordWriter> records_writer(const CommandLine& line, ReportBuff
     case OutputFormat::kCsv:
       return std::make_unique<CsvWriter>(
           report, line.csv_separator,
-          line.summary ? summary_field_names(line.per_unit) : silence_field_names(line.per_unit),
+          line.summary ? summary_field_names(line.per_unit)
+                       : silence_field_names(line.per_unit, line.planned != nullptr),
           line.summary);
     case OutputFormat::kJsonLines:
       return std::make_unique<JsonLinesWriter>(report);
@@ -38,7 +39,7 @@ RunOutputs::RunOutputs(const CommandLine& line, ReportBuffer* report)
   if (report == nullptr) return;
   records_ = records_writer(line, report);
   if (records_) {
-    day_silences_ = std::make_unique<SilenceRecords>(records_.get());
+    day_silences_ = std::make_unique<SilenceRecords>(records_.get(), line.planned != nullptr);
   } else if (line.several_logs()) {
     day_silences_ = std::make_unique<DayPrefixReport>(report, line.show_gap);
   }
@@ -157,6 +158,7 @@ bool RunOutputs::write_silence_to_end(const DayLog& log, const SilenceToEnd& sil
   record.gap_ms = silence.length_ms();
   record.unit = unit_name;
   record.ongoing = true;
+  if (line_.planned) record.planned_ms = silence.planned_ms;
   write_silence_fields(record, records_.get());
   records_->end_record();
   return true;

@@ -17,7 +17,7 @@
 #include "scan/unit_table.h"
 
 LogsRun::LogsRun(const CommandLine& line, ReportBuffer* report)
-    : line_(line), report_(report), rule_(line.threshold_seconds), outputs_(line, report) {
+    : line_(line), report_(report), outputs_(line, report) {
   if (line.html_path && line.several_logs())
     days_page_.emplace(*line.html_path, line.threshold_seconds, line.logs.size());
 }
@@ -77,7 +77,7 @@ void LogsRun::read_log(const DayLog& log) {
 }
 
 void LogsRun::end_day(DayScan* day, bool complete) {
-  if (day->units() != nullptr) end_units(day->log(), *day->units(), complete);
+  if (day->units() != nullptr) end_units(day->log(), *day->units(), day->rule(), complete);
   if (line_.summary) outputs_.write_summary("summary", &day->log(), day->summary());
   total_.add(day->summary());
   if (days_page_) add_to_page(day, complete);
@@ -103,14 +103,15 @@ void LogsRun::add_to_page(DayScan* day, bool complete) {
   days_page_->add_day(day->log(), timeline, day->summary(), across ? &*across : nullptr);
 }
 
-void LogsRun::end_units(const DayLog& log, const PerUnitState& units, bool complete) {
+void LogsRun::end_units(const DayLog& log, const PerUnitState& units, const GapRule& rule,
+                        bool complete) {
   if (units.units().overflowed()) {
     say_of(log, "more than " + std::to_string(UnitTable::kMaxUnits) +
                     " units in the log; the units after them are measured together as one, " +
                     std::string(UnitTable::kOtherUnitsName));
   }
   std::vector<SilenceToEnd> to_end;
-  if (complete) to_end = units.silences_to_end(rule_, units.last_stamp_ms());
+  if (complete) to_end = units.silences_to_end(rule, units.last_stamp_ms());
   if (line_.html_path && !days_page_) lanes_ = unit_lanes_of(units, to_end);
   if (line_.summary) {
     outputs_.write_unit_rows(log, units, to_end);
@@ -121,6 +122,6 @@ void LogsRun::end_units(const DayLog& log, const PerUnitState& units, bool compl
     if (outputs_.write_silence_to_end(log, silence, name)) continue;
     say_of(log, "unit " + std::string(shown_unit_name(name)) + " silent since " +
                     format_stamp(silence.start_ms) + ", " + format_gap(silence.length_ms()) +
-                    " to the end of the log");
+                    " to the end of the log" + planned_part_note(silence.planned_ms));
   }
 }

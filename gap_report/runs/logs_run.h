@@ -52,14 +52,14 @@ class LogsRun {
   /// With --per-unit, after a log's scan: says that the table of units
   /// overflowed, and, when the whole log was read, tells the units silent to
   /// its end: as records, as rows of the summary, or on standard error. With
-  /// --summary, one row per unit comes before the day's.
-  void end_units(const DayLog& log, const PerUnitState& units, bool complete);
+  /// --summary, one row per unit comes before the day's. The day's `rule`
+  /// (its planned time with --planned) tells who is silent to the end.
+  void end_units(const DayLog& log, const PerUnitState& units, const GapRule& rule, bool complete);
   /// Says `text` of `log` on standard error, naming the log where the run does.
   void say_of(const DayLog& log, const std::string& text) const;
 
   const CommandLine& line_;
   ReportBuffer* report_;
-  const GapRule rule_;
   RunOutputs outputs_;
   MidnightCarry carry_;
   DaySummary total_{0};

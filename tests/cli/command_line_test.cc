@@ -43,7 +43,8 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
       "(outside 10 to 30) or @10:30 (inside)";
   const std::string options =
       "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --format FORM, "
-      "--csv-separator C, --per-unit, --html FILE, --metrics FILE, --watch, --on-silence CMD, "
+      "--csv-separator C, --per-unit, --html FILE, --planned FILE, --metrics FILE, --watch, "
+      "--on-silence CMD, "
       "--on-silence-timeout SECONDS, --check, --warning RANGE, --critical RANGE, --timeout "
       "SECONDS, --until-now, --help, --version";
   const ParseCase cases[] = {

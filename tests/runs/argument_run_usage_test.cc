@@ -151,7 +151,7 @@ std::vector<ArgCase> usage_rows() {
        2,
        usage("unknown option '--threshold'; the options are --log FILE, --from DAY, --to DAY, "
              "--days-limit N, --gap, --summary, --format FORM, --csv-separator C, --per-unit, "
-             "--html FILE, --metrics FILE, "
+             "--html FILE, --planned FILE, --metrics FILE, "
              "--watch, --on-silence CMD, --on-silence-timeout SECONDS, --check, --warning RANGE, "
              "--critical RANGE, --timeout "
              "SECONDS, --until-now, --help, "
