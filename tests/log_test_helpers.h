@@ -2,7 +2,7 @@
 //
 // What the tests of the log's units share: an entry written out field by
 // field, the entry an earlier line left, a log read line by line, and the
-// report of a scan.
+// report of a scan, and planned time of a few stretches.
 
 #ifndef GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
 #define GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "scan/log_reader.h"
 #include "scan/log_scan.h"
 #include "scan/per_unit_state.h"
+#include "scan/planned_time.h"
 #include "scan/report_buffer.h"
 #include "scan/scan_observer.h"
 #include "scan/text_report.h"
@@ -146,5 +148,21 @@ inline std::string report_of_scan(LogReader* reader, const ScanSettings& setting
   }
   return out;
 }
+
+/// Planned time of a few stretches, in the day's stamps.
+class StretchesPlanned final : public PlannedTime {
+ public:
+  explicit StretchesPlanned(std::vector<std::pair<int64_t, int64_t>> stretches)
+      : stretches_(std::move(stretches)) {}
+  int64_t planned_ms_within(int64_t from_ms, int64_t to_ms) const override {
+    int64_t planned_ms = 0;
+    for (const auto& [start_ms, end_ms] : stretches_)
+      planned_ms += std::max<int64_t>(0, std::min(end_ms, to_ms) - std::max(start_ms, from_ms));
+    return planned_ms;
+  }
+
+ private:
+  std::vector<std::pair<int64_t, int64_t>> stretches_;
+};
 
 #endif  // GAP_REPORT_TESTS_LOG_TEST_HELPERS_H_

@@ -449,22 +449,6 @@ TEST(ScanLog, TellsWhetherAnyLineHeldATime) {
   EXPECT_TRUE(record.silences.empty());
 }
 
-/// Planned time of a few stretches, in the day's stamps.
-class StretchesPlanned final : public PlannedTime {
- public:
-  explicit StretchesPlanned(std::vector<std::pair<int64_t, int64_t>> stretches)
-      : stretches_(std::move(stretches)) {}
-  int64_t planned_ms_within(int64_t from_ms, int64_t to_ms) const override {
-    int64_t planned_ms = 0;
-    for (const auto& [start_ms, end_ms] : stretches_)
-      planned_ms += std::max<int64_t>(0, std::min(end_ms, to_ms) - std::max(start_ms, from_ms));
-    return planned_ms;
-  }
-
- private:
-  std::vector<std::pair<int64_t, int64_t>> stretches_;
-};
-
 TEST(ScanLog, MeasuresOnlyTheUnplannedPartOfASilence) {
   // Planned: 10:10 to 10:20, and the last minute before midnight.
   constexpr int32_t kMinuteMs = 60000;
