@@ -190,45 +190,51 @@ DayPlannedTime::DayPlannedTime(const PlannedSchedule& schedule, std::optional<Ca
     planned_before_.push_back(planned);
     planned += stretch.end_ms - stretch.start_ms;
   }
+  remember_nearest(0);
 }
 
 int64_t DayPlannedTime::planned_ms_within(int64_t from_ms, int64_t to_ms) const {
+  // Stamps mostly grow: the last question's stretch, or the gap before it,
+  // answers most of them.
+  const Nearest& near = nearest_;
+  if (from_ms >= near.from_low_ms && from_ms < near.end_ms && to_ms <= near.to_high_ms)
+    return std::max<int64_t>(0, std::min(to_ms, near.end_ms) - std::max(from_ms, near.start_ms));
+  return planned_ms_further(from_ms, to_ms);
+}
+
+int64_t DayPlannedTime::planned_ms_further(int64_t from_ms, int64_t to_ms) const {
   if (to_ms <= from_ms || periods_->empty()) return 0;
   if (from_ms < -kDayMs || to_ms > 2 * kDayMs)
     return planned_ms_of(*periods_, daily_only_, day_start_ms_ + from_ms, day_start_ms_ + to_ms);
-  // The first stretch that ends after from_ms: where the last question was,
-  // or the one after it as stamps grow, or else found by halves.
-  size_t first = last_stretch_;
-  if (!is_first_ending_after(first, from_ms)) {
-    if (is_first_ending_after(first + 1, from_ms))
-      ++first;
-    else
-      first = static_cast<size_t>(std::upper_bound(stretches_.begin(), stretches_.end(), from_ms,
-                                                   [](int64_t at, const PlannedStretch& stretch) {
-                                                     return at < stretch.end_ms;
-                                                   }) -
-                                  stretches_.begin());
-    last_stretch_ = first;
-  }
-  if (first == stretches_.size() || stretches_[first].start_ms >= to_ms) return 0;
-  // The last stretch that starts before to_ms.
+  // The first stretch that ends after from_ms, and the last that starts
+  // before to_ms.
+  const auto first = std::upper_bound(
+      stretches_.begin(), stretches_.end(), from_ms,
+      [](int64_t at, const PlannedStretch& stretch) { return at < stretch.end_ms; });
   const auto after_last = std::lower_bound(
-      stretches_.begin() + first + 1, stretches_.end(), to_ms,
+      first, stretches_.end(), to_ms,
       [](const PlannedStretch& stretch, int64_t at) { return stretch.start_ms < at; });
-  const size_t last = static_cast<size_t>(after_last - stretches_.begin()) - 1;
+  const size_t first_index = static_cast<size_t>(first - stretches_.begin());
+  remember_nearest(first_index);
+  if (after_last == first) return 0;
+  const size_t last_index = static_cast<size_t>(after_last - stretches_.begin()) - 1;
   // The planned time before to_ms less that before from_ms.
-  const PlannedStretch& at_from = stretches_[first];
-  const PlannedStretch& at_to = stretches_[last];
+  const PlannedStretch& at_from = stretches_[first_index];
+  const PlannedStretch& at_to = stretches_[last_index];
   const int64_t before_from =
-      planned_before_[first] + std::max<int64_t>(0, from_ms - at_from.start_ms);
-  const int64_t before_to = planned_before_[last] + std::min(to_ms, at_to.end_ms) - at_to.start_ms;
+      planned_before_[first_index] + std::max<int64_t>(0, from_ms - at_from.start_ms);
+  const int64_t before_to =
+      planned_before_[last_index] + std::min(to_ms, at_to.end_ms) - at_to.start_ms;
   return before_to - before_from;
 }
 
-bool DayPlannedTime::is_first_ending_after(size_t index, int64_t at_ms) const {
+void DayPlannedTime::remember_nearest(size_t index) const {
   const size_t count = stretches_.size();
-  return index <= count && (index == count || stretches_[index].end_ms > at_ms) &&
-         (index == 0 || stretches_[index - 1].end_ms <= at_ms);
+  const int64_t window_end = 2 * kDayMs;
+  nearest_.from_low_ms = index == 0 ? -kDayMs : stretches_[index - 1].end_ms;
+  nearest_.start_ms = index == count ? window_end : stretches_[index].start_ms;
+  nearest_.end_ms = index == count ? window_end : stretches_[index].end_ms;
+  nearest_.to_high_ms = index + 1 >= count ? window_end : stretches_[index + 1].start_ms;
 }
 
 std::vector<PlannedStretch> DayPlannedTime::stretches_within(int64_t from_ms, int64_t to_ms) const {

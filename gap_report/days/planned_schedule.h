@@ -79,6 +79,9 @@ class PlannedSchedule {
   /// does not parse, with `*error` naming the file, the line number and what
   /// was expected, on one line with no line feed:
   ///   "planned.txt:3: expected HH:MM-HH:MM, 'all day' or HH:MM-YYYY-MM-DD HH:MM after 'mon-fri'"
+  /// Blank lines and comments are skipped; lines may end in CR LF and the
+  /// text may start with UTF-8's byte-order mark. A line over
+  /// kMaxPlannedLineBytes, or a period past kMaxPlannedPeriods, is refused.
   static std::optional<PlannedSchedule> parse(std::string_view text, std::string_view file_name,
                                               std::string* error);
 
@@ -108,6 +111,7 @@ inline int64_t schedule_time_of(const CalendarDay& day, int64_t stamp_ms) {
 /// no weekday: only the daily periods apply to it.
 class DayPlannedTime : public PlannedTime {
  public:
+  /// Keeps `schedule`, which must outlive it, and its stretches near `day`.
   DayPlannedTime(const PlannedSchedule& schedule, std::optional<CalendarDay> day);
   int64_t planned_ms_within(int64_t from_ms, int64_t to_ms) const override;
   /// The day's planned stretches within [from_ms, to_ms), in its stamps.
@@ -116,8 +120,10 @@ class DayPlannedTime : public PlannedTime {
   const PlannedPeriod* period_at(int64_t stamp_ms) const;
 
  private:
-  /// Whether stretch `index` (or the end) is the first to end after `at_ms`.
-  bool is_first_ending_after(size_t index, int64_t at_ms) const;
+  /// planned_ms_within() beyond the last question's stretch.
+  int64_t planned_ms_further(int64_t from_ms, int64_t to_ms) const;
+  /// Keeps stretch `index` (or the window's end) for the next question.
+  void remember_nearest(size_t index) const;
 
   // The day's stretches from a day before to a day after, sorted with their
   // running sums, answer most questions without the schedule.
@@ -126,7 +132,16 @@ class DayPlannedTime : public PlannedTime {
   bool daily_only_ = false;                // a log with no day
   std::vector<PlannedStretch> stretches_;  // in the day's stamps
   std::vector<int64_t> planned_before_;    // the planned ms before each stretch
-  mutable size_t last_stretch_ = 0;        // where the last question was
+  // The last question's stretch: from a stamp in [from_low_ms, end_ms) to
+  // one up to to_high_ms, its planned time is its overlap with the stretch
+  // [start_ms, end_ms) (none where that is empty: after the last stretch).
+  struct Nearest {
+    int64_t from_low_ms = 0;
+    int64_t start_ms = 0;
+    int64_t end_ms = 0;
+    int64_t to_high_ms = 0;
+  };
+  mutable Nearest nearest_;
 };
 
 #endif  // GAP_REPORT_DAYS_PLANNED_SCHEDULE_H_
