@@ -327,6 +327,7 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
         "       gap_report [OPTIONS] --log FILE THRESHOLD\n", "  --log FILE      read FILE",
         "  --gap           write in front of each reported line the silence",
         "  --per-unit      measure each unit of the equipment (the first word",
+        "  --planned FILE  read planned quiet periods from FILE",
         "  -h, --help      write this help and end\n",
         "  --csv-separator C\n                  part the fields of --format csv by C",
         "       gap_report --check [OPTIONS] -w RANGE [-c RANGE] DAY|--log FILE\n",

@@ -104,8 +104,10 @@ __attribute__((noinline, cold)) void tell_line(ScanObserver* observer, int32_t s
 
 /// Sets the planned part of `silence`, which the threshold alone reports;
 /// false when its unplanned part is not above the threshold: a planned
-/// silence. Out of the loop's way, which calls it only with planned time.
-__attribute__((noinline)) bool take_planned_part(const GapRule& rule, ReportedSilence* silence) {
+/// silence. Inline: as a call it would keep the silence in memory, which
+/// costs the loop a tenth of its instructions at threshold 0 even without
+/// planned time (callgrind).
+inline bool take_planned_part(const GapRule& rule, ReportedSilence* silence) {
   const int64_t planned_ms = rule.planned_part_ms(silence->start_ms, silence->end_ms);
   silence->planned_ms = static_cast<int32_t>(std::min<int64_t>(planned_ms, silence->gap_ms));
   return rule.is_above(silence->unplanned_ms());
