@@ -2,11 +2,13 @@
 
 #include "cli/argument_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "cli/console.h"
 #include "cli/dialogue.h"
+#include "scan/milliseconds.h"
 
 namespace {
 
@@ -46,6 +48,29 @@ bool read_threshold(std::string_view text, float* seconds) {
   float value;
   if (!read_number(text, &value) || value < 0 || !std::isfinite(value)) return false;
   *seconds = value;
+  return true;
+}
+
+bool read_shift_starts(std::string_view text, std::vector<int32_t>* starts) {
+  std::vector<int32_t> read;
+  while (true) {
+    const std::string_view start = text.substr(0, text.find(','));
+    const auto digit = [&](size_t at) {
+      return start[at] >= '0' && start[at] <= '9' ? start[at] - '0' : -1;
+    };
+    if (start.size() != 5 || start[2] != ':') return false;
+    const int digits[] = {digit(0), digit(1), digit(3), digit(4)};
+    if (*std::min_element(std::begin(digits), std::end(digits)) < 0) return false;
+    const int hours = digits[0] * 10 + digits[1];
+    const int minutes = digits[2] * 10 + digits[3];
+    if (hours > 23 || minutes > 59) return false;
+    const int32_t start_ms = hours * kMsPerHour + minutes * kMsPerMinute;
+    if (!read.empty() && start_ms <= read.back()) return false;
+    read.push_back(start_ms);
+    if (start.size() == text.size()) break;
+    text.remove_prefix(start.size() + 1);
+  }
+  *starts = std::move(read);
   return true;
 }
 

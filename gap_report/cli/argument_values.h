@@ -6,8 +6,10 @@
 #ifndef GAP_REPORT_CLI_ARGUMENT_VALUES_H_
 #define GAP_REPORT_CLI_ARGUMENT_VALUES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "outputs/check_range.h"
 
@@ -20,6 +22,10 @@ constexpr std::string_view kDateAllowed = "a date yymmdd that exists, in 2000 to
 /// that stays finite in single precision: "1e99", which rounds to infinity,
 /// is refused. Stores it in `*seconds`.
 bool read_threshold(std::string_view text, float* seconds);
+
+/// Reads `text`, the starts of the shifts as HH:MM,HH:MM,... (00:00 to
+/// 23:59, in order, each once), into `*starts`, in ms from midnight.
+bool read_shift_starts(std::string_view text, std::vector<int32_t>* starts);
 
 /// Reads `text` as a range of the check (outputs/check_range.h); false with
 /// why it is refused in `*why`.

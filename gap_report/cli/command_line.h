@@ -61,6 +61,16 @@ struct CommandLine {
   std::shared_ptr<const PlannedSchedule> planned;
   /// --summary: one row a day and one for all of them, instead of the silences.
   bool summary = false;
+  /// --by hour: --summary's rows of each day's hours too.
+  bool by_hour = false;
+  /// --shifts LIST: the shifts' starts, in ms from midnight, in order; the
+  /// summary's rows by shift. Empty without it.
+  std::vector<int32_t> shift_starts;
+  /// Whether --summary writes what the silences cost (availability and the
+  /// rest): with --planned, --by or --shifts.
+  bool summary_costs() const {
+    return planned_path.has_value() || by_hour || !shift_starts.empty();
+  }
   OutputFormat format = OutputFormat::kText;
   /// --csv-separator: what parts the fields of --format csv.
   char csv_separator = ',';

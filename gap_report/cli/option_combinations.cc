@@ -71,6 +71,21 @@ bool check_report_options(const OptionValues& values, std::string* error) {
     *error = "option --gap is for --format text; csv and jsonl hold the silence as gap_ms";
     return false;
   }
+  if ((line.by_hour || !line.shift_starts.empty()) && !line.summary) {
+    *error = line.by_hour ? "option --by goes with --summary, whose rows it groups"
+                          : "option --shifts goes with --summary, whose rows it groups";
+    return false;
+  }
+  if ((line.by_hour || !line.shift_starts.empty()) && line.per_unit) {
+    *error = line.by_hour
+                 ? "option --by cannot be used with --per-unit, whose rows are each unit's day"
+                 : "option --shifts cannot be used with --per-unit, whose rows are each unit's day";
+    return false;
+  }
+  if (line.by_hour && !line.shift_starts.empty()) {
+    *error = "options --by and --shifts do not go together: the summary is by hour or by shift";
+    return false;
+  }
   if (values.csv_separator_given && line.format != OutputFormat::kCsv) {
     *error = "option --csv-separator is for --format csv";
     return false;

@@ -115,6 +115,31 @@ constexpr OptionSpec kOptions[] = {
        values->line->summary = true;
        return true;
      }},
+    {"--by", "", "hour",
+     "with --summary, a row for each hour of a day with lines or\n"
+     "planned time too, before the day's, with the figures of what\n"
+     "the silences cost (as with --planned)",
+     [](std::string_view value, OptionValues* values, std::string* error) {
+       if (value != "hour") {
+         *error = "option --by " + quoted(value) + " is refused: --by hour is the one grouping";
+         return false;
+       }
+       values->line->by_hour = true;
+       return true;
+     }},
+    {"--shifts", "", "LIST",
+     "with --summary, a row for each shift too, the shifts starting\n"
+     "at the times of LIST (06:00,14:00,22:00); a shift that runs\n"
+     "past midnight is the day's it started",
+     [](std::string_view value, OptionValues* values, std::string* error) {
+       if (!read_shift_starts(value, &values->line->shift_starts)) {
+         *error = "option --shifts " + quoted(value) +
+                  " is refused: the shifts' starts as HH:MM,HH:MM,..., from 00:00 to 23:59, "
+                  "in order, each once";
+         return false;
+       }
+       return true;
+     }},
     {"--format", "", "FORM",
      "text (the report), csv (RFC 4180, UTF-8, a header row) or\n"
      "jsonl (JSON Lines): one record per silence with day, date,\n"

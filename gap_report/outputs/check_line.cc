@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "outputs/number_text.h"
+#include "outputs/planned_part.h"
 
 namespace {
 
@@ -21,8 +22,24 @@ std::string perfdata(std::string_view label, const std::string& value, const std
   return std::string(label) + "=" + value + ";" + warn + ";" + crit + ";0";
 }
 
+/// The ongoing silence's length, and its unplanned part, which the ranges
+/// measure.
 int64_t ongoing_ms(const CheckFigures& figures) {
   return figures.ongoing ? std::max<int64_t>(figures.ongoing->ms, 0) : 0;
+}
+int64_t ongoing_unplanned_ms(const CheckFigures& figures) {
+  return figures.ongoing ? std::max<int64_t>(figures.ongoing->ms - figures.ongoing->planned_ms, 0)
+                         : 0;
+}
+int64_t longest_unplanned_ms(const CheckFigures& figures) {
+  return figures.longest ? figures.longest->unplanned_ms() : 0;
+}
+
+/// "; now in planned period lunch" where the ongoing silence is in one.
+std::string planned_period_text(const CheckFigures& figures) {
+  if (!figures.ongoing || !figures.ongoing->period_label) return std::string();
+  const std::string& label = *figures.ongoing->period_label;
+  return label.empty() ? "; now in a planned period" : "; now in planned period " + label;
 }
 
 /// The text a monitoring engine shows: no '|', which would start the
@@ -35,11 +52,10 @@ std::string without_bars(std::string text) {
 /// What the line says of the silences, before the lines' count.
 std::string silences_text(const CheckFigures& figures, const CheckLimits& limits,
                           CheckStatus status) {
-  const int64_t ongoing = ongoing_ms(figures);
   const auto longest_text = [&figures] {
     const CheckSilence& longest = *figures.longest;
-    return "longest silence " + format_gap(longest.ms) + ", " + check_stamp(longest.start_ms) +
-           " to " + check_stamp(longest.end_ms);
+    return "longest silence " + format_gap(longest.ms) + planned_part_text(longest.planned_ms) +
+           ", " + check_stamp(longest.start_ms) + " to " + check_stamp(longest.end_ms);
   };
   if (status == kCheckOk) {
     if (limits.warning.is_upper_limit())
@@ -47,12 +63,14 @@ std::string silences_text(const CheckFigures& figures, const CheckLimits& limits
     return figures.longest ? longest_text() : "no silence";
   }
   std::string text;
-  if (figures.longest && limits.warning.alerts(figures.longest->ms)) text = longest_text();
-  if (figures.ongoing && limits.warning.alerts(ongoing)) {
+  if (figures.longest && limits.warning.alerts(longest_unplanned_ms(figures)))
+    text = longest_text();
+  if (figures.ongoing && limits.warning.alerts(ongoing_unplanned_ms(figures))) {
     if (!text.empty()) text += "; ";
     text += "silent since " + check_stamp(figures.ongoing->since_ms);
     if (figures.ongoing->days_before == 1) text += " the day before";
-    text += ", " + format_gap(ongoing) + " so far";
+    text += ", " + format_gap(ongoing_ms(figures)) + " so far" +
+            planned_part_text(figures.ongoing->planned_ms);
   }
   return text;
 }
@@ -61,21 +79,21 @@ std::string silences_text(const CheckFigures& figures, const CheckLimits& limits
 
 CheckStatus check_status(const CheckFigures& figures, const CheckLimits& limits) {
   const int64_t longest =
-      std::max<int64_t>(figures.longest ? figures.longest->ms : 0, ongoing_ms(figures));
+      std::max<int64_t>(longest_unplanned_ms(figures), ongoing_unplanned_ms(figures));
   if (limits.critical && limits.critical->alerts(longest)) return kCheckCritical;
   return limits.warning.alerts(longest) ? kCheckWarning : kCheckOk;
 }
 
 std::string check_line(const CheckFigures& figures, const CheckLimits& limits) {
   const CheckStatus status = check_status(figures, limits);
-  const std::string text = silences_text(figures, limits, status) + " (" +
-                           std::to_string(figures.lines) +
+  const std::string text = silences_text(figures, limits, status) + planned_period_text(figures) +
+                           " (" + std::to_string(figures.lines) +
                            (figures.lines == 1 ? " line)" : " lines)");
   const std::string warn = limits.warning.text();
   const std::string crit = limits.critical ? limits.critical->text() : std::string();
   return std::string("SILENCE ") + kWords[status] + " - " + without_bars(text) + " | " +
-         perfdata("longest", seconds_value(figures.longest ? figures.longest->ms : 0), warn, crit) +
-         " " + perfdata("ongoing", seconds_value(ongoing_ms(figures)), warn, crit) + " " +
+         perfdata("longest", seconds_value(longest_unplanned_ms(figures)), warn, crit) + " " +
+         perfdata("ongoing", seconds_value(ongoing_unplanned_ms(figures)), warn, crit) + " " +
          perfdata("silences", std::to_string(figures.alerting_silences), "", "") + " " +
          perfdata("lines", std::to_string(figures.lines), "", "") + "\n";
 }

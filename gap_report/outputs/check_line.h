@@ -37,11 +37,16 @@ struct CheckLimits {
   std::optional<CheckRange> critical;
 };
 
-/// One silence: its length and its two stamps.
+/// One silence: its length and its two stamps. With planned quiet periods
+/// (--planned), only its unplanned part is measured against the ranges.
 struct CheckSilence {
   int64_t ms = 0;
   int32_t start_ms = 0;
   int32_t end_ms = 0;
+  /// Its part in planned time.
+  int64_t planned_ms = 0;
+
+  int64_t unplanned_ms() const { return ms - planned_ms; }
 };
 
 /// The silence from the last time known until now: from the log's last
@@ -50,6 +55,10 @@ struct OngoingSilence {
   int64_t ms = 0;
   int32_t since_ms = 0;
   int32_t days_before = 0;
+  /// Its part in planned time.
+  int64_t planned_ms = 0;
+  /// The label of the planned period now is in, if any.
+  std::optional<std::string> period_label;
 };
 
 /// The figures of the log: the longest silence between its lines (whatever

@@ -48,11 +48,6 @@ std::string format_gap(int64_t gap_ms) {
   return std::string(text, write_gap(gap_ms, text));
 }
 
-std::string planned_part_note(int64_t planned_ms) {
-  if (planned_ms == 0) return std::string();
-  return " (" + format_gap(planned_ms) + " of it planned)";
-}
-
 size_t write_stamp(int32_t stamp_ms, char* out) {
   const bool negative = stamp_ms < 0;
   uint32_t ms = negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);

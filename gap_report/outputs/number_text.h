@@ -62,11 +62,6 @@ inline char* write_signed_decimal(int64_t number, char* out) {
 /// script can cut it off at the first tab after it.
 std::string format_gap(int64_t gap_ms);
 
-/// What a message about a silence adds of its part in planned time
-/// (--planned), after a blank: " (+20m00.000s of it planned)"; nothing
-/// where none of it was.
-std::string planned_part_note(int64_t planned_ms);
-
 /// Room for the longest text format_gap() gives, that of INT64_MIN.
 inline constexpr size_t kMaxGapText = 32;
 

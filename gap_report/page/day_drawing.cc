@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "outputs/number_text.h"
+#include "page/planned_drawing.h"
 #include "scan/milliseconds.h"
 #include "scan/unit_table.h"
 
@@ -183,6 +184,8 @@ void write_strip(PageWriter& page, const DayTimeline& timeline,
        << kPlotLeft - 8 << "\" y=\"" << kStripTop + kStripHeight / 2 + 5
        << "\">whole day</text><rect class=\"strip\" x=\"" << kPlotLeft << "\" y=\"" << kStripTop
        << "\" width=\"" << kPlotWidth << "\" height=\"" << kStripHeight << "\"></rect>\n";
+  const PlannedDay* planned = timeline.planned();
+  if (planned != nullptr) page << planned_bands(*planned, day, kStripTop, kStripHeight, 0);
   for (uint32_t hour = 0; hour <= 24; hour += 3) {
     const double x = day.x(hour * kMsPerHour);
     page << "<line class=\"strip-hour\" x1=\"" << x << "\" y1=\"" << kStripTop << "\" x2=\"" << x
@@ -200,6 +203,7 @@ void write_strip(PageWriter& page, const DayTimeline& timeline,
          << kStripBottom - height << "\" width=\"" << bar_minutes * day.units_per_minute() - 1
          << "\" height=\"" << height << "\"></rect>";
   }
+  if (planned != nullptr) page << planned_silence_bands(*planned, day, kStripTop, kStripHeight);
   for (const Silence& silence : silences) {
     if (!silence.is_within_day()) continue;
     const double left = day.x(silence.start_ms);
@@ -211,6 +215,7 @@ void write_strip(PageWriter& page, const DayTimeline& timeline,
   page << "\n<rect class=\"window\" x=\"" << frame_left << "\" y=\"" << kStripTop - 2
        << "\" width=\"" << day.x(shown.to_minute * kMsPerMinute) - frame_left << "\" height=\""
        << kStripHeight + 4 << "\"></rect>\n</svg>\n";
+  if (planned != nullptr) page << availability_strip(timeline, day, kDrawingWidth, 13, true);
 }
 
 /// The name of a lane: a unit's name that fills the bytes a unit word keeps
@@ -308,11 +313,17 @@ int LabelRows::place(double left, double right) {
 void write_day_drawing(PageWriter& page, const DayTimeline& timeline,
                        const std::vector<Silence>& silences, const UnitLanes* lanes) {
   const TimeScale scale = active_hours(timeline.lines_per_minute(), kPlotLeft, kPlotWidth);
-  page << timeline_legend(false, minutes_per_bar(scale.units_per_minute()), true);
+  const PlannedDay* planned = timeline.planned();
+  page << timeline_legend(false, minutes_per_bar(scale.units_per_minute()), true,
+                          planned != nullptr);
   write_strip(page, timeline, silences, scale);
   page << "<svg class=\"timeline\" viewBox=\"0 0 " << kDrawingWidth << " " << kDrawingHeight
        << "\" role=\"img\">\n";
+  // Planned time behind all, its labels along the top; the planned
+  // silences under the reported ones.
+  if (planned != nullptr) page << planned_bands(*planned, scale, kPlotTop, kPlotHeight, 13);
   write_ticks(page, scale, kPlotTop, kAxisY, true);
+  if (planned != nullptr) page << planned_silence_bands(*planned, scale, kPlotTop, kPlotHeight);
   // A silence at least as long as a bar goes under the bars, which hide no
   // more than its ends; a shorter one over them, as a bar could hide it
   // whole. The lengths over all.

@@ -10,10 +10,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "page/planned_day.h"
 #include "scan/gap_rule.h"
 #include "scan/milliseconds.h"
 #include "scan/scan_observer.h"
@@ -138,6 +140,12 @@ class DayTimeline {
   /// The kept silences, longest first; of equal lengths the earlier first.
   std::vector<Silence> longest_silences() const;
 
+  /// With --planned, the page shows the day's planned time, `planned`.
+  void plan(const DayPlannedTime& planned) { planned_.emplace(planned); }
+  /// The day's planned time; null without --planned.
+  PlannedDay* planned() { return planned_ ? &*planned_ : nullptr; }
+  const PlannedDay* planned() const { return planned_ ? &*planned_ : nullptr; }
+
  private:
   /// Where lines are counted: the minutes of the day, then these two.
   static constexpr uint32_t kOutsideDay = kMinutesPerDay;
@@ -171,6 +179,7 @@ class DayTimeline {
   /// The shortest kept's length once kMaxSilences are kept (below any
   /// length until then), and the silences no longer than it.
   ScanObserver::CountedSilences short_silences_;
+  std::optional<PlannedDay> planned_;
 };
 
 #endif  // GAP_REPORT_PAGE_DAY_TIMELINE_H_

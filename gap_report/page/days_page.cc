@@ -8,6 +8,7 @@
 #include "outputs/number_text.h"
 #include "outputs/summary_table.h"
 #include "page/day_drawing.h"
+#include "page/planned_drawing.h"
 #include "page/timeline_page.h"
 #include "scan/milliseconds.h"
 
@@ -112,7 +113,7 @@ std::string summary_cell(const DaySummary& summary) {
 
 }  // namespace
 
-DaysPage::DaysPage(const std::string& path, float threshold_seconds, size_t days)
+DaysPage::DaysPage(const std::string& path, float threshold_seconds, size_t days, bool planned)
     : failed_(!file_.open(path)),
       to_file_([this](std::string_view part) { failed_ = failed_ || !file_.write(part); }) {
   char threshold[48];
@@ -121,8 +122,9 @@ DaysPage::DaysPage(const std::string& path, float threshold_seconds, size_t days
   listed_.reserve(kMaxListed);
   write(std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n") +
         "<title>Silences in " + std::to_string(days) + " days</title>\n" + page_style() +
-        kDaysStyle + "</head>\n<body class=\"days\">\n<h1>Silences in " + std::to_string(days) +
-        " days</h1>\n" + timeline_legend(true, kBarMinutes, false) +
+        kDaysStyle + (planned ? planned_style() : "") + "</head>\n<body class=\"days\">\n" +
+        (planned ? planned_pattern() : "") + "<h1>Silences in " + std::to_string(days) +
+        " days</h1>\n" + timeline_legend(true, kBarMinutes, false, planned) +
         "<table class=\"days\">\n<tr class=\"hours\"><th></th><td class=\"plot\">" + hours_row() +
         "</td><td></td></tr>\n");
 }
@@ -133,8 +135,9 @@ void DaysPage::write(const std::string& text) {
 
 void DaysPage::end_pending_row() {
   if (pending_svg_.empty()) return;
-  write(pending_svg_ + "</svg></td>" + pending_rest_ + "</tr>\n");
+  write(pending_svg_ + "</svg>" + pending_strip_ + "</td>" + pending_rest_ + "</tr>\n");
   pending_svg_.clear();
+  pending_strip_.clear();
   pending_rest_.clear();
 }
 
@@ -158,8 +161,15 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
                               format_stamp(across->start_ms) + " the day before";
     pending_svg_ += band(across->start_ms, kMsPerDay, true, title);
   }
-  start_row(log);
   const TimeScale day{0, kMinutesPerDay, kPlotLeft, kPlotWidth};
+  const PlannedDay* planned = timeline.planned();
+  if (planned != nullptr && !pending_svg_.empty())
+    pending_svg_ += planned_silence_bands(*planned, day, kPlotTop, kPlotHeight, kMsPerDay);
+  start_row(log);
+  if (planned != nullptr) {
+    pending_svg_ += planned_bands(*planned, day, kPlotTop, kPlotHeight, 20);
+    pending_strip_ = availability_strip(timeline, day, kRowWidth, 20, false);
+  }
   const std::vector<uint64_t> bars = bar_lines(timeline.lines_per_minute(), day, kBarMinutes);
   const uint64_t busiest = *std::max_element(bars.begin(), bars.end());
   pending_svg_ += "<g class=\"scale\"><title>lines per " + bar_stretch(kBarMinutes) +
@@ -177,6 +187,8 @@ void DaysPage::add_day(const DayLog& log, const DayTimeline& timeline, const Day
                     coordinate(kBarMinutes - 1) + "\" height=\"" + coordinate(height) +
                     "\"></rect>";
   }
+  if (planned != nullptr)
+    pending_svg_ += planned_silence_bands(*planned, day, kPlotTop, kPlotHeight);
   add_silences(log, timeline, across);
   pending_rest_ = summary_cell(summary);
   ++days_read_;

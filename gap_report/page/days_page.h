@@ -37,8 +37,9 @@ class DaysPage {
   /// How many silences the page lists, the longest of all the days.
   static constexpr size_t kMaxListed = DayTimeline::kMaxSilences;
 
-  /// Opens the page at `path`, replacing what it held, and writes its head.
-  DaysPage(const std::string& path, float threshold_seconds, size_t days);
+  /// Opens the page at `path`, replacing what it held, and writes its head;
+  /// with the planned marks' style and legend where `planned` (--planned).
+  DaysPage(const std::string& path, float threshold_seconds, size_t days, bool planned = false);
   DaysPage(const DaysPage&) = delete;
   DaysPage& operator=(const DaysPage&) = delete;
 
@@ -87,6 +88,8 @@ class DaysPage {
   /// The row last begun: written once the next day tells whether a silence
   /// from it runs across midnight.
   std::string pending_svg_;
+  /// With --planned, the row's availability strip, under its drawing.
+  std::string pending_strip_;
   std::string pending_rest_;
   /// The longest silences so far, a heap whose top is the first to go.
   std::vector<Listed> listed_;

@@ -11,6 +11,7 @@
 #include "outputs/windows_1252.h"
 #include "page/day_drawing.h"
 #include "page/day_timeline.h"
+#include "page/planned_drawing.h"
 #include "platform/platform.h"
 #include "scan/milliseconds.h"
 #include "scan/unit_table.h"
@@ -76,7 +77,8 @@ void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeli
   const std::string path = escape_log_text(heading.log_path);
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<title>Silences in " << path << "</title>\n"
-       << kStyle << "</head>\n<body>\n<h1>Silences in " << path << "</h1>\n"
+       << kStyle << (timeline.planned() ? planned_style() : "") << "</head>\n<body>\n"
+       << (timeline.planned() ? planned_pattern() : "") << "<h1>Silences in " << path << "</h1>\n"
        << "<table class=\"figures\">\n";
   const auto figure = [&page](const char* id, const char* name, const std::string& value) {
     page << "<tr><th>" << name << "</th><td id=\"" << id << "\">" << value << "</td></tr>\n";
@@ -88,6 +90,10 @@ void write_heading(PageWriter& page, const PageHeading& heading, const DayTimeli
   figure("lines-read", "Lines read", grouped(timeline.lines_read()));
   figure("lines-without-time", "Lines without a time", grouped(timeline.lines_without_time()));
   figure("silence-count", "Silences above the threshold", grouped(timeline.silence_count()));
+  if (const PlannedDay* planned = timeline.planned()) {
+    figure("planned-silence-count", "Planned silences, not reported",
+           grouped(planned->planned_silence_count()));
+  }
   if (silences.empty()) {
     figure("longest", "Longest", "-");
   } else {
@@ -160,7 +166,8 @@ const char* page_style() {
   return kStyle;
 }
 
-std::string timeline_legend(bool across_midnight, uint32_t minutes_per_bar, bool with_strip) {
+std::string timeline_legend(bool across_midnight, uint32_t minutes_per_bar, bool with_strip,
+                            bool with_planned) {
   std::string legend =
       "<p class=\"legend\" id=\"legend\"><span class=\"key minute\"></span>lines "
       "written in " +
@@ -174,6 +181,7 @@ std::string timeline_legend(bool across_midnight, uint32_t minutes_per_bar, bool
     legend +=
         "<span class=\"key window\"></span>the hours drawn below, in the strip of the whole "
         "day";
+  if (with_planned) legend += planned_legend_keys();
   return legend + "</p>\n";
 }
 

@@ -79,9 +79,11 @@ std::string escape_log_text(std::string_view bytes);
 
 /// The explanation of the drawing's marks: the activity bars, each of
 /// `minutes_per_bar`, the silence bands, those across midnight where
-/// `across_midnight`, and the frame in the strip of the whole day where
-/// `with_strip`. Every page shows it above its timeline.
-std::string timeline_legend(bool across_midnight, uint32_t minutes_per_bar, bool with_strip);
+/// `across_midnight`, the frame in the strip of the whole day where
+/// `with_strip`, and the planned marks where `with_planned`. Every page shows
+/// it above its timeline.
+std::string timeline_legend(bool across_midnight, uint32_t minutes_per_bar, bool with_strip,
+                            bool with_planned = false);
 
 /// The style sheet of every page, in a <style> element.
 const char* page_style();

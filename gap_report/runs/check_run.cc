@@ -12,6 +12,7 @@
 #include "days/calendar.h"
 #include "days/live_clock.h"
 #include "days/midnight_carry.h"
+#include "days/planned_schedule.h"
 #include "outputs/check_line.h"
 #include "platform/deadline.h"
 #include "runs/day_scan.h"
@@ -20,6 +21,7 @@
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
 #include "scan/milliseconds.h"
+#include "scan/planned_time.h"
 #include "scan/scan_observer.h"
 
 namespace {
@@ -27,10 +29,14 @@ namespace {
 /// Every silence between the log's lines, whatever its length, measured as
 /// the report's rule measures it (not before the first line, after a
 /// midnight stamp or before a start event): the longest, and how many alert
-/// in the warning range.
+/// in the warning range. With planned time, by their unplanned parts: one
+/// wholly planned is none.
 class SilenceMeter final : public ScanObserver {
  public:
   explicit SilenceMeter(const CheckRange& warning) : warning_(warning) {}
+
+  /// The day's planned time (--planned); null for none.
+  void measure_planned(const PlannedTime* planned) { planned_ = planned; }
 
   void line_seen(int32_t stamp_ms, bool, const LogEntry& entry) override {
     const int32_t previous_ms = previous_ms_;
@@ -38,8 +44,14 @@ class SilenceMeter final : public ScanObserver {
     if (previous_ms == 0 || GapRule::is_start_event(entry)) return;
     const int32_t gap_ms = GapRule::gap_ms(previous_ms, stamp_ms);
     if (gap_ms <= 0) return;
-    if (warning_.alerts(gap_ms)) ++alerting_;
-    if (!longest_ || gap_ms > longest_->ms) longest_ = CheckSilence{gap_ms, previous_ms, stamp_ms};
+    const int64_t planned_ms = planned_ != nullptr ? planned_->planned_ms_within(
+                                                         previous_ms, int64_t{previous_ms} + gap_ms)
+                                                   : 0;
+    const int64_t unplanned_ms = gap_ms - planned_ms;
+    if (unplanned_ms <= 0) return;
+    if (warning_.alerts(unplanned_ms)) ++alerting_;
+    if (!longest_ || unplanned_ms > longest_->unplanned_ms())
+      longest_ = CheckSilence{gap_ms, previous_ms, stamp_ms, planned_ms};
   }
 
   const std::optional<CheckSilence>& longest() const { return longest_; }
@@ -47,6 +59,7 @@ class SilenceMeter final : public ScanObserver {
 
  private:
   CheckRange warning_;
+  const PlannedTime* planned_ = nullptr;
   int32_t previous_ms_ = 0;
   std::optional<CheckSilence> longest_;
   uint64_t alerting_ = 0;
@@ -107,9 +120,11 @@ std::optional<int32_t> last_stamp_of_day_before(const CommandLine& line, const D
 
 /// The silence from the last time known until `now`: the log's last stamp;
 /// else the day before's; else the start of the day. Its day counts when the
-/// log's day is a date, else the log is taken as today's.
+/// log's day is a date, else the log is taken as today's. With the day's
+/// `planned` time, its part in it and the planned period `now` is in.
 OngoingSilence silence_until_now(const CommandLine& line, const DayLog& log,
-                                 const DaySummary& summary, const Now& now) {
+                                 const DaySummary& summary, const Now& now,
+                                 const DayPlannedTime* planned) {
   OngoingSilence silence;
   if (summary.has_stamps()) {
     silence.since_ms = summary.last_ms();
@@ -122,6 +137,13 @@ OngoingSilence silence_until_now(const CommandLine& line, const DayLog& log,
   const int64_t days_since =
       (log_day && today ? int64_t{*today} - *log_day : 0) + silence.days_before;
   silence.ms = days_since * kMsPerDay + now.ms_of_day - silence.since_ms;
+  if (planned == nullptr) return silence;
+  // In the stamps of the log's day.
+  const int64_t start_ms = silence.since_ms - int64_t{silence.days_before} * kMsPerDay;
+  const int64_t now_ms = start_ms + silence.ms;
+  silence.planned_ms = planned->planned_ms_within(start_ms, now_ms);
+  if (const PlannedPeriod* period = planned->period_at(now_ms))
+    silence.period_label = period->label;
   return silence;
 }
 
@@ -157,21 +179,20 @@ int run_check(const CommandLine& line) {
   OpenLog input;
   if (!input.open(log)) return unknown(kCannotOpen);
   CheckFigures figures;
-  DaySummary summary;
   {
     LogReader reader(input.source());
     RunOutputs no_report(scan_line, nullptr);
     SilenceMeter meter(*line.warning);
     DayScan day(scan_line, log, MidnightCarry(), &no_report, &meter);
+    meter.measure_planned(day.planned_time());
     if (!day.scan(&reader)) return unknown(kCannotRead);
-    summary = day.summary();
     figures.longest = meter.longest();
     figures.alerting_silences = meter.alerting();
+    figures.lines = day.summary().lines();
+    const Now now = pc_now();
+    if (line.until_now || (!log.day_code.empty() && log.day_code == now.day_code))
+      figures.ongoing = silence_until_now(scan_line, log, day.summary(), now, day.planned_time());
   }
-  figures.lines = summary.lines();
-  const Now now = pc_now();
-  if (line.until_now || (!log.day_code.empty() && log.day_code == now.day_code))
-    figures.ongoing = silence_until_now(scan_line, log, summary, now);
   const CheckLimits limits{*line.warning, line.critical};
   return answer(check_line(figures, limits), check_status(figures, limits));
 }

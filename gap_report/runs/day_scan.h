@@ -28,9 +28,11 @@
 #include "days/day_log.h"
 #include "days/midnight_carry.h"
 #include "days/planned_schedule.h"
+#include "outputs/day_availability.h"
 #include "outputs/day_outputs.h"
 #include "outputs/metrics_observer.h"
 #include "outputs/summary_observer.h"
+#include "outputs/summary_table.h"
 #include "page/day_timeline.h"
 #include "page/timeline_observer.h"
 #include "scan/day_summary.h"
@@ -60,8 +62,13 @@ class RunOutputs {
             const MidnightCarry& carry, ScanObserver* observer);
 
   /// --summary's row of `summary`, of the kind `type` ("summary" for a day's
-  /// of `log`, "total" for all the days', with `log` null).
-  void write_summary(std::string_view type, const DayLog* log, const DaySummary& summary);
+  /// of `log`, "total" for all the days', with `log` null); `share`, what its
+  /// silences cost, where the summary writes that.
+  void write_summary(std::string_view type, const DayLog* log, const DaySummary& summary,
+                     const AvailabilityShare* share = nullptr);
+  /// With --by or --shifts, the row of an hour or a shift of `log`,
+  /// `period` ("12:00", "06:00-14:00"), from `share`.
+  void write_period(const DayLog& log, std::string_view period, const AvailabilityShare& share);
   /// A log that could not be opened ("missing") or read to its end
   /// ("unreadable"), `type`, as a record of its own with its day, date, path
   /// and `reason`: among the silences' JSON Lines, and as a row of --summary
@@ -70,14 +77,21 @@ class RunOutputs {
   /// With --summary --per-unit, each unit's row for `log`, in the order the
   /// units first spoke, a silence to the end counted among its silences and
   /// marked.
-  void write_unit_rows(const DayLog& log, const PerUnitState& units,
-                       const std::vector<SilenceToEnd>& to_end);
+  /// `day`, the day's cost, gives each unit's with its own silences (a
+  /// silence to the end's unplanned part its own), where the summary writes
+  /// them. Returns the units' costs added up: the units' time, and their
+  /// silent time.
+  AvailabilityShare write_unit_rows(const DayLog& log, const PerUnitState& units,
+                                    const std::vector<SilenceToEnd>& to_end,
+                                    const AvailabilityShare* day = nullptr);
   /// With --per-unit and records: a unit silent to the end of `log` as an
   /// ongoing silence's record. False where the output writes no records.
   bool write_silence_to_end(const DayLog& log, const SilenceToEnd& silence,
                             std::string_view unit_name);
 
  private:
+  const SummaryCosts* costs() const { return costs_ ? &*costs_ : nullptr; }
+
   const CommandLine& line_;
   ReportBuffer* report_;
   /// --format csv or jsonl; null for text.
@@ -87,6 +101,9 @@ class RunOutputs {
   std::unique_ptr<DaySilenceOutput> day_silences_;
   /// --summary and --check: the silences are only counted.
   bool counts_only_;
+  /// With --planned, --by or --shifts, the summary's columns of what the
+  /// silences cost.
+  std::optional<SummaryCosts> costs_;
 };
 
 /// One day's scan as the command line asks, into a run's outputs.
@@ -113,6 +130,9 @@ class DayScan {
   /// The day's figures; gathered where the run needs them (--summary, the
   /// days' page, --watch, --check), else empty.
   const DaySummary& summary() const { return summary_; }
+  /// With --summary and --planned, --by or --shifts, what the silences cost,
+  /// by hour or by shift; else null.
+  const DayAvailability* availability() const { return availability_ ? &*availability_ : nullptr; }
   /// With --per-unit, the units' stamps and figures; else null.
   const PerUnitState* units() const { return state_.units; }
   /// With --html, the day's timeline.
@@ -132,6 +152,7 @@ class DayScan {
   RunOutputs* outputs_;
   ScanState state_;
   DaySummary summary_;
+  std::optional<DayAvailability> availability_;
   std::optional<PerUnitState> units_;
   std::optional<DayTimeline> timeline_;
   std::optional<SummaryObserver> summary_observer_;

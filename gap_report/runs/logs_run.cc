@@ -8,6 +8,7 @@
 
 #include "cli/messages.h"
 #include "outputs/number_text.h"
+#include "outputs/planned_part.h"
 #include "platform/platform.h"
 #include "runs/log_input.h"
 #include "runs/log_messages.h"
@@ -19,7 +20,10 @@
 LogsRun::LogsRun(const CommandLine& line, ReportBuffer* report)
     : line_(line), report_(report), outputs_(line, report) {
   if (line.html_path && line.several_logs())
-    days_page_.emplace(*line.html_path, line.threshold_seconds, line.logs.size());
+    days_page_.emplace(*line.html_path, line.threshold_seconds, line.logs.size(),
+                       line.planned != nullptr);
+  if (line.summary && (line.by_hour || !line.shift_starts.empty()))
+    periods_.emplace(line, &outputs_);
 }
 
 int LogsRun::run() {
@@ -34,7 +38,11 @@ int LogsRun::run() {
     read_log(log);
     if (report_->failed()) return kExitFailed;
   }
-  if (line_.summary) outputs_.write_summary("total", nullptr, total_);
+  if (periods_) periods_->flush();
+  if (line_.summary) {
+    outputs_.write_summary("total", nullptr, total_,
+                           line_.summary_costs() ? &total_costs_ : nullptr);
+  }
   return status_;
 }
 
@@ -54,6 +62,7 @@ void LogsRun::read_log(const DayLog& log) {
     if (days_page_) days_page_->add_unread_day(log, nullptr, false);
     if (line_.metrics_path) metrics_.push_back(DayMetrics::unread(log, kLogNotOpened));
     write_error_message(open.cannot_open_message(log));
+    if (periods_) periods_->flush();
     outputs_.write_unread_day("missing", log, open.cannot_open_reason());
     status_ = kExitFailed;
     carry_ = MidnightCarry();  // nobody knows what happened that day
@@ -77,8 +86,16 @@ void LogsRun::read_log(const DayLog& log) {
 }
 
 void LogsRun::end_day(DayScan* day, bool complete) {
-  if (day->units() != nullptr) end_units(day->log(), *day->units(), day->rule(), complete);
-  if (line_.summary) outputs_.write_summary("summary", &day->log(), day->summary());
+  // With --per-unit, the day's costs are its units' together.
+  std::optional<AvailabilityShare> costs;
+  if (day->units() != nullptr) costs = end_units(*day, complete);
+  if (line_.summary) {
+    const DayAvailability* availability = day->availability();
+    if (periods_) periods_->write_day(day->log(), *availability);
+    if (availability && !costs) costs = availability->day();
+    outputs_.write_summary("summary", &day->log(), day->summary(), costs ? &*costs : nullptr);
+    if (costs) total_costs_ += *costs;
+  }
   total_.add(day->summary());
   if (days_page_) add_to_page(day, complete);
   if (day->timeline()) timeline_ = std::move(day->timeline());
@@ -103,25 +120,32 @@ void LogsRun::add_to_page(DayScan* day, bool complete) {
   days_page_->add_day(day->log(), timeline, day->summary(), across ? &*across : nullptr);
 }
 
-void LogsRun::end_units(const DayLog& log, const PerUnitState& units, const GapRule& rule,
-                        bool complete) {
+std::optional<AvailabilityShare> LogsRun::end_units(const DayScan& day, bool complete) {
+  const DayLog& log = day.log();
+  const PerUnitState& units = *day.units();
   if (units.units().overflowed()) {
     say_of(log, "more than " + std::to_string(UnitTable::kMaxUnits) +
                     " units in the log; the units after them are measured together as one, " +
                     std::string(UnitTable::kOtherUnitsName));
   }
   std::vector<SilenceToEnd> to_end;
-  if (complete) to_end = units.silences_to_end(rule, units.last_stamp_ms());
+  if (complete) to_end = units.silences_to_end(day.rule(), units.last_stamp_ms());
   if (line_.html_path && !days_page_) lanes_ = unit_lanes_of(units, to_end);
   if (line_.summary) {
-    outputs_.write_unit_rows(log, units, to_end);
-    return;
+    const std::optional<AvailabilityShare> costs =
+        day.availability() ? std::optional<AvailabilityShare>(day.availability()->day())
+                           : std::nullopt;
+    const AvailabilityShare units_costs =
+        outputs_.write_unit_rows(log, units, to_end, costs ? &*costs : nullptr);
+    if (!costs) return std::nullopt;
+    return units_costs;
   }
   for (const SilenceToEnd& silence : to_end) {
     const std::string_view name = units.units().name(silence.unit);
     if (outputs_.write_silence_to_end(log, silence, name)) continue;
     say_of(log, "unit " + std::string(shown_unit_name(name)) + " silent since " +
                     format_stamp(silence.start_ms) + ", " + format_gap(silence.length_ms()) +
-                    " to the end of the log" + planned_part_note(silence.planned_ms));
+                    " to the end of the log" + planned_part_text(silence.planned_ms));
   }
+  return std::nullopt;
 }

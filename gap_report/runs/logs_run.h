@@ -18,6 +18,7 @@
 #include "page/days_page.h"
 #include "page/timeline_page.h"
 #include "runs/day_scan.h"
+#include "runs/summary_periods.h"
 #include "scan/day_summary.h"
 
 class ReportBuffer;
@@ -52,9 +53,10 @@ class LogsRun {
   /// With --per-unit, after a log's scan: says that the table of units
   /// overflowed, and, when the whole log was read, tells the units silent to
   /// its end: as records, as rows of the summary, or on standard error. With
-  /// --summary, one row per unit comes before the day's. The day's `rule`
+  /// --summary, one row per unit comes before the day's. The day's rule
   /// (its planned time with --planned) tells who is silent to the end.
-  void end_units(const DayLog& log, const PerUnitState& units, const GapRule& rule, bool complete);
+  /// Returns, with --summary's costs, the units' added up.
+  std::optional<AvailabilityShare> end_units(const DayScan& day, bool complete);
   /// Says `text` of `log` on standard error, naming the log where the run does.
   void say_of(const DayLog& log, const std::string& text) const;
 
@@ -63,6 +65,11 @@ class LogsRun {
   RunOutputs outputs_;
   MidnightCarry carry_;
   DaySummary total_{0};
+  /// With --summary and --planned, --by or --shifts: what the days'
+  /// silences cost together.
+  AvailabilityShare total_costs_;
+  /// With --by or --shifts, the rows of each day's hours or shifts.
+  std::optional<SummaryPeriods> periods_;
   std::optional<DayTimeline> timeline_;
   std::optional<UnitLanes> lanes_;
   std::optional<DaysPage> days_page_;

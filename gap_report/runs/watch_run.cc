@@ -19,6 +19,7 @@
 #include "outputs/day_metrics.h"
 #include "outputs/metrics_file.h"
 #include "outputs/number_text.h"
+#include "outputs/planned_part.h"
 #include "platform/followed_source.h"
 #include "platform/live_platform.h"
 #include "platform/platform.h"
@@ -26,10 +27,13 @@
 #include "runs/log_messages.h"
 #include "runs/silence_command.h"
 #include "runs/silence_end.h"
+#include "runs/unit_notices.h"
+#include "runs/watch_rule.h"
 #include "runs/watched_log.h"
 #include "scan/day_summary.h"
 #include "scan/gap_rule.h"
 #include "scan/log_reader.h"
+#include "scan/milliseconds.h"
 #include "scan/per_unit_state.h"
 #include "scan/report_buffer.h"
 
@@ -44,7 +48,10 @@ constexpr int kPollMs = 250;
 class Watcher : public FollowListener {
  public:
   Watcher(const CommandLine& line, ReportBuffer* report, SilenceCommand* command)
-      : rule_(line.threshold_seconds), report_(report), command_(command) {
+      : rule_(line.threshold_seconds, line.planned),
+        tells_planned_(line.planned != nullptr),
+        report_(report),
+        command_(command) {
     if (line.metrics_path) metrics_.emplace(*line.metrics_path, line.threshold_seconds);
   }
 
@@ -53,6 +60,7 @@ class Watcher : public FollowListener {
   void begin(const WatchedLog& log, FollowedFile* file, const DaySummary* day,
              const MidnightCarry& carried, const PerUnitState* units) {
     log_ = log;
+    rule_.set_day(log.date);
     // A silence told of runs on into the next day's log, from the day before.
     if (told_since_ && carried.active() && carried.start_ms() == *told_since_) {
       told_since_carried_ = true;
@@ -64,7 +72,7 @@ class Watcher : public FollowListener {
     day_ = day;
     carried_ = carried;
     units_ = units;
-    unit_noticed_since_.assign(units != nullptr ? UnitTable::kNumbers : 0, kNotNoticed);
+    if (units != nullptr) unit_notices_.begin();
     if (!carried.active()) restart_silence();
   }
 
@@ -80,7 +88,7 @@ class Watcher : public FollowListener {
   void look_while_missing() {
     command_->look();
     const int64_t silent_ms = monotonic_ms() - last_arrival_ms_;
-    if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms, " (the log is missing)");
+    if (!noticed_ && is_above(silent_ms)) notice(silent_ms, " (the log is missing)");
   }
 
   /// The silence measured from now on, and told again once it is long.
@@ -110,8 +118,8 @@ class Watcher : public FollowListener {
     say_silence_over();
     const int64_t now_ms = monotonic_ms();
     const int64_t silent_ms = now_ms - last_arrival_ms_;
-    if (!noticed_ && rule_.is_above(silent_ms)) notice(silent_ms, "");
-    if (units_ != nullptr) notice_units(silent_ms);
+    if (!noticed_ && is_above(silent_ms)) notice(silent_ms, "");
+    if (units_ != nullptr && day_->has_stamps()) unit_notices_.look(*units_, silent_ms, rule_);
     if (metrics_) update_metrics(DayMetrics::of(log_, *day_), noticed_ ? silent_ms : 0);
     command_->look();
     if (ending_requested()) return FollowEnd::kStopped;
@@ -123,10 +131,10 @@ class Watcher : public FollowListener {
     if (log_.follows_days && next_day_log()) return FollowEnd::kNextDay;
     // Wake for the notice when it falls due before the next look (one that
     // cannot be given, before the first line, waits for the next look).
-    const int64_t due_ms = last_arrival_ms_ + rule_.largest_quiet_ms() + 1;
+    const int64_t due_length_ms = silence_due_ms();
     int wait = kPollMs;
-    if (!noticed_ && due_ms > now_ms)
-      wait = static_cast<int>(std::min<int64_t>(due_ms - now_ms, kPollMs));
+    if (!noticed_ && due_length_ms != WatchRule::kNever && due_length_ms > silent_ms)
+      wait = static_cast<int>(std::min<int64_t>(due_length_ms - silent_ms, kPollMs));
     wait_ms(wait);
     return FollowEnd::kNone;
   }
@@ -139,8 +147,11 @@ class Watcher : public FollowListener {
     if (!end) return;
     const int64_t gap_ms =
         told_since_carried_ ? carried_.gap_ms(*end) : GapRule::gap_ms(*told_since_, *end);
+    const int64_t start_ms =
+        told_since_carried_ ? *told_since_ - carried_.days() * kMsPerDay : *told_since_;
     say(nullptr, "the silence is over: " + format_gap(gap_ms) + ", " + format_stamp(*told_since_) +
-                     " to " + format_stamp(*end));
+                     " to " + format_stamp(*end) +
+                     planned_part_text(rule_.planned_ms(start_ms, gap_ms)));
     told_since_.reset();
   }
 
@@ -174,67 +185,66 @@ class Watcher : public FollowListener {
   std::optional<WatchedLog> next_day_log() const { return log_.next_day(); }
 
  private:
-  static constexpr int64_t kNotNoticed = INT64_MIN;
-
-  /// With --per-unit: tells once of each unit silent for longer than the
-  /// threshold, while the others may go on. The log's time now is its last
-  /// line's stamp and the time since that line came, `quiet_ms`.
-  void notice_units(int64_t quiet_ms) {
-    if (!day_->has_stamps()) return;
-    const int64_t log_now_ms = int64_t{units_->last_stamp_ms()} + quiet_ms;
-    const auto look_at = [&](uint32_t unit) {
-      const UnitRecord& record = units_->record(unit);
-      const int32_t since_ms = record.previous_stamp_ms;
-      // As the rule: a unit with no line yet, or after a midnight stamp, has none to be silent
-      // since.
-      if (record.summary.lines() == 0 || since_ms == 0) return;
-      if (unit_noticed_since_[unit] == since_ms) return;
-      const int64_t silent_ms = log_now_ms - since_ms;
-      if (!rule_.is_above(silent_ms)) return;
-      unit_noticed_since_[unit] = since_ms;
-      say(nullptr, "unit " + std::string(shown_unit_name(units_->units().name(unit))) +
-                       " silent since " + format_stamp(since_ms) + ", " + format_gap(silent_ms) +
-                       " so far");
-    };
-    for (uint32_t unit = 0; unit < units_->units().size(); ++unit)
-      look_at(unit);
-    look_at(UnitTable::kOtherUnits);
+  /// Where a silence runs from: a stamp in its own day, and the same in the
+  /// stamps of the day watched (below 0 for the day before's).
+  struct Since {
+    int32_t stamp_ms;
+    int64_t day_ms;
+  };
+  /// The stamp the silence runs from: the log's last, or the day before's.
+  std::optional<Since> silent_since() const {
+    if (day_ == nullptr) return since_after_end_;
+    if (day_->has_stamps()) return Since{day_->last_ms(), day_->last_ms()};
+    if (carried_.active())
+      return Since{carried_.start_ms(), carried_.start_ms() - carried_.days() * kMsPerDay};
+    return std::nullopt;
   }
 
-  /// The stamp the silence runs from: the log's last, or the day before's.
-  std::optional<int32_t> silent_since() const {
-    if (day_ == nullptr) return since_after_end_;
-    if (day_->has_stamps()) return day_->last_ms();
-    if (carried_.active()) return carried_.start_ms();
-    return std::nullopt;
+  /// Whether the silence so far, `silent_ms`, is above the threshold: its
+  /// unplanned part, with --planned.
+  bool is_above(int64_t silent_ms) const {
+    const std::optional<Since> since = silent_since();
+    return since ? rule_.is_above(since->day_ms, silent_ms) : rule_.plain().is_above(silent_ms);
+  }
+  /// How long the silence lasts once it is; WatchRule::kNever for never.
+  int64_t silence_due_ms() {
+    const std::optional<Since> since = silent_since();
+    return since ? rule_.due_ms(since->day_ms) : rule_.plain().largest_quiet_ms() + 1;
   }
 
   /// Tells of the silence, `why` after its length, and runs --on-silence.
   void notice(int64_t silent_ms, const char* why) {
-    const std::optional<int32_t> since = silent_since();
+    const std::optional<Since> since = silent_since();
     if (!since) return;  // no line yet: nothing to be silent since
     noticed_ = true;
     // Lines without a time came, but no line has ended the silence told of.
-    if (told_since_ == since) return;
-    told_since_ = since;
+    if (told_since_ == since->stamp_ms) return;
+    told_since_ = since->stamp_ms;
     told_since_carried_ = day_ != nullptr && !day_->has_stamps();
     silence_end_.await_end();
-    const std::string since_text = format_stamp(*since);
-    say(nullptr, "silent since " + since_text + ", " + format_gap(silent_ms) + " so far" + why);
-    command_->run({{"GAP_REPORT_LOG", log_.path},
-                   {"GAP_REPORT_DAY", log_.day_code},
-                   {"GAP_REPORT_SINCE", since_text},
-                   {"GAP_REPORT_SILENT_MS", std::to_string(silent_ms)}});
+    const std::string since_text = format_stamp(since->stamp_ms);
+    const int64_t planned_ms = rule_.planned_ms(since->day_ms, silent_ms);
+    say(nullptr, "silent since " + since_text + ", " + format_gap(silent_ms) + " so far" +
+                     planned_part_text(planned_ms) + why);
+    std::vector<std::pair<std::string, std::string>> values = {
+        {"GAP_REPORT_LOG", log_.path},
+        {"GAP_REPORT_DAY", log_.day_code},
+        {"GAP_REPORT_SINCE", since_text},
+        {"GAP_REPORT_SILENT_MS", std::to_string(silent_ms)}};
+    if (tells_planned_) values.emplace_back("GAP_REPORT_PLANNED_MS", std::to_string(planned_ms));
+    command_->run(values);
   }
 
-  const GapRule rule_;
+  WatchRule rule_;
+  /// --planned: --on-silence's command gets the planned part too.
+  const bool tells_planned_;
   ReportBuffer* report_;
   bool write_failed_ = false;
   WatchedLog log_;
   FollowedFile* file_ = nullptr;
   const DaySummary* day_ = nullptr;  ///< Null between two scans.
   /// Between two scans, the stamp the silence runs from.
-  std::optional<int32_t> since_after_end_;
+  std::optional<Since> since_after_end_;
   MidnightCarry carried_;
   int64_t last_arrival_ms_ = 0;  ///< When the last line came, by monotonic_ms().
   bool noticed_ = false;         ///< The silence since then has been told of.
@@ -246,8 +256,7 @@ class Watcher : public FollowListener {
   SilenceCommand* command_;
   bool dating_by_the_clock_ = false;
   const PerUnitState* units_ = nullptr;
-  /// By unit: the stamp whose silence has been told of.
-  std::vector<int64_t> unit_noticed_since_;
+  UnitNotices unit_notices_;
   std::optional<LiveMetrics> metrics_;
 };
 

@@ -32,6 +32,7 @@ void DaySummary::add(const DaySummary& day) {
   lines_ += day.lines_;
   const bool had_silences = silences_ != 0;
   silences_ += day.silences_;
+  planned_silences_ += day.planned_silences_;
   silent_ms_ += day.silent_ms_;
   if (day.silences_ != 0 && (!had_silences || day.longest_ms_ > longest_ms_)) {
     longest_ms_ = day.longest_ms_;

@@ -42,6 +42,10 @@ class DaySummary {
   /// midnight to the next. The part before midnight is in no day's figures:
   /// the days before had theirs written before it was known to be a silence.
   void add_silence(int32_t start_ms, int32_t end_ms, int64_t gap_ms);
+  /// The line last added ended a planned silence (--planned): above the
+  /// threshold, its part outside planned time not. Not reported, it is
+  /// counted apart.
+  void add_planned_silence() { ++planned_silences_; }
   /// The part within its day, [00:00, 24:00), of a silence of `gap_ms` that
   /// ended at `end_ms`.
   static int64_t within_day_ms(int32_t end_ms, int64_t gap_ms);
@@ -50,6 +54,7 @@ class DaySummary {
 
   uint64_t lines() const { return lines_; }
   uint64_t silences() const { return silences_; }
+  uint64_t planned_silences() const { return planned_silences_; }
   /// The silent time within the days, which is at most the days' time.
   int64_t silent_ms() const { return silent_ms_; }
   /// 0 when there is no silence.
@@ -70,6 +75,7 @@ class DaySummary {
  private:
   uint64_t lines_ = 0;
   uint64_t silences_ = 0;
+  uint64_t planned_silences_ = 0;
   int64_t silent_ms_ = 0;
   int64_t longest_ms_ = 0;
   int32_t longest_start_ms_ = 0;

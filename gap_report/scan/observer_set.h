@@ -11,8 +11,8 @@
 
 #include "scan/scan_observer.h"
 
-/// Shows each line and each reported silence to every observer added, in
-/// turn. It counts no stretch of lines and no silences (ScanObserver's
+/// Shows each line, each reported silence and each planned one to every
+/// observer added, in turn. It counts no stretch of lines and no silences (ScanObserver's
 /// defaults, so lines_counted() is never called): the observers' stretches
 /// and counts are not one, so each is shown every line and told every
 /// silence, as an observer that counts none would be.
@@ -43,6 +43,10 @@ class ObserverSet final : public ScanObserver {
   void silence_reported(const ReportedSilence& silence) override {
     for (size_t i = 0; i < size_; ++i)
       observers_[i]->silence_reported(silence);
+  }
+  void planned_silence(const ReportedSilence& silence) override {
+    for (size_t i = 0; i < size_; ++i)
+      observers_[i]->planned_silence(silence);
   }
 
  private:

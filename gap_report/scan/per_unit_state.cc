@@ -5,10 +5,14 @@
 #include <algorithm>
 
 PerUnitState::PerUnitState()
-    : lines_(new UnitLines[UnitTable::kNumbers]), silences_(new DaySummary[UnitTable::kNumbers]) {}
+    : lines_(new UnitLines[UnitTable::kNumbers]),
+      silences_(new DaySummary[UnitTable::kNumbers]),
+      unplanned_silent_ms_(new int64_t[UnitTable::kNumbers]()) {}
 
-void PerUnitState::count_silence(int32_t start_ms, int32_t end_ms) {
-  silences_[unit_].add_silence(start_ms, end_ms, GapRule::gap_ms(start_ms, end_ms));
+void PerUnitState::count_silence(int32_t start_ms, int32_t end_ms, int32_t planned_ms) {
+  const int32_t gap_ms = GapRule::gap_ms(start_ms, end_ms);
+  silences_[unit_].add_silence(start_ms, end_ms, gap_ms);
+  unplanned_silent_ms_[unit_] += int64_t{gap_ms} - planned_ms;
 }
 
 UnitRecord PerUnitState::record(uint32_t number) const {
@@ -16,6 +20,7 @@ UnitRecord PerUnitState::record(uint32_t number) const {
   UnitRecord record;
   record.previous_stamp_ms = lines.previous_stamp_ms;
   record.summary = silences_[number];
+  record.unplanned_silent_ms = unplanned_silent_ms_[number];
   record.summary.add_counted_lines(lines.lines, lines.has_stamps, lines.first_ms, lines.last_ms);
   return record;
 }

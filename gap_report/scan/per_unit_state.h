@@ -34,6 +34,8 @@ struct UnitRecord {
   int32_t previous_stamp_ms = 0;
   /// Its lines and its reported silences, as --summary counts a day's.
   DaySummary summary;
+  /// The parts of its reported silences outside planned time (--planned).
+  int64_t unplanned_silent_ms = 0;
 };
 
 /// A unit that fell silent and did not speak again before the log ended.
@@ -74,8 +76,10 @@ class PerUnitState {
   }
 
   /// The line taken last is reported: it ended its unit's silence from
-  /// `start_ms` to `end_ms`.
-  void count_silence(int32_t start_ms, int32_t end_ms);
+  /// `start_ms` to `end_ms`, `planned_ms` of it in planned time.
+  void count_silence(int32_t start_ms, int32_t end_ms, int32_t planned_ms = 0);
+  /// The line taken last ended a planned silence of its unit (--planned).
+  void count_planned_silence() { silences_[unit_].add_planned_silence(); }
 
   /// The unit of the line taken last.
   uint32_t unit() const { return unit_; }
@@ -112,9 +116,11 @@ class PerUnitState {
   }
 
   UnitTable units_;
-  /// By unit number: its lines, and its silences (a summary of no lines).
+  /// By unit number: its lines, and its silences (a summary of no lines)
+  /// with their unplanned parts.
   std::unique_ptr<UnitLines[]> lines_;
   std::unique_ptr<DaySummary[]> silences_;
+  std::unique_ptr<int64_t[]> unplanned_silent_ms_;
   uint32_t unit_ = kNoLineYet;
 };
 

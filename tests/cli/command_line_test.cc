@@ -42,9 +42,9 @@ TEST(ParseCommandLine, AcceptsOrRefusesEachLine) {
       "a RANGE of seconds is 30 (alert above 30), 30: (below 30), ~:30 (above 30), 10:30 "
       "(outside 10 to 30) or @10:30 (inside)";
   const std::string options =
-      "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --format FORM, "
-      "--csv-separator C, --per-unit, --html FILE, --planned FILE, --metrics FILE, --watch, "
-      "--on-silence CMD, "
+      "--log FILE, --from DAY, --to DAY, --days-limit N, --gap, --summary, --by hour, --shifts "
+      "LIST, --format FORM, --csv-separator C, --per-unit, --html FILE, --planned FILE, "
+      "--metrics FILE, --watch, --on-silence CMD, "
       "--on-silence-timeout SECONDS, --check, --warning RANGE, --critical RANGE, --timeout "
       "SECONDS, --until-now, --help, --version";
   const ParseCase cases[] = {

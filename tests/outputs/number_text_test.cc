@@ -55,8 +55,6 @@ TEST(WriteGapOfPlanned, WritesTheUnplannedPartAndTheWholeWhereTheyDiffer) {
     EXPECT_EQ(std::string(text, write_gap_of_planned(c.gap_ms, c.planned_ms, text)), c.text)
         << c.gap_ms << " " << c.planned_ms;
   }
-  EXPECT_EQ(planned_part_note(0), "");
-  EXPECT_EQ(planned_part_note(1500000), " (+25m00.000s of it planned)");
 }
 
 TEST(FormatStamp, WritesTheTimeAsTheLogDoes) {

@@ -25,6 +25,15 @@ void page_fills_the_disk(ArgCase* c) {
       "with";
 }
 
+/// A day with a silence at 08:00 and one in the lunch that with_lunch()
+/// plans.
+std::string planned_log() {
+  return ev("08:00:00'000") + ev("08:00:45'000") + ev("12:00:10'000") + ev("12:44:50'000");
+}
+void with_lunch(ArgCase* c) {
+  c->files = {{"planned.txt", "daily 12:00-12:45 <lunch>\n"}};
+}
+
 std::vector<ArgCase> page_rows() {
   return {
       // --html: the timeline page besides the report, which stays the same.
@@ -41,6 +50,36 @@ std::vector<ArgCase> page_rows() {
         "<td id=\"threshold\">30 s</td>", "<td id=\"lines-read\">4</td>",
         "<td id=\"lines-without-time\">1</td>", "<td id=\"silence-count\">1</td>",
         "<td class=\"length\">+30.001s</td><td class=\"number\">3</td>"}},
+      // --planned: the planned time hatched, the planned silence lighter,
+      // the hours' availability in a strip, on the day's page and on each
+      // day's row.
+      with({"PageOfPlannedTime",
+            {"--html", "page.html", "--planned", "planned.txt", "261221", "30"},
+            planned_log(),
+            ev("08:00:45'000") + ev("12:00:10'000"),
+            0,
+            "",
+            LogAt::kDayPath,
+            Only::kAny,
+            Output::kFile,
+            {"<td id=\"silence-count\">2</td>", "<td id=\"planned-silence-count\">1</td>",
+             "<title>&lt;lunch&gt;: planned, 12:00 to 12:45</title>",
+             "<g class=\"band planned\"><title>+44m40.000s of silence",
+             "<svg class=\"availability\""}},
+           with_lunch),
+      with(over_logs(
+               "DaysPageOfPlannedTime",
+               {"--html", "page.html", "--planned", "planned.txt", "261221", "261222", "30"},
+               {{day_log_name("261221"), planned_log()}, {day_log_name("261222"), planned_log()}},
+               "261221\t" + ev("08:00:45'000") + "261221\t" + ev("12:00:10'000") + "261222\t" +
+                   ev("08:00:00'000") + "261222\t" + ev("08:00:45'000") + "261222\t" +
+                   ev("12:00:10'000")),
+           [](ArgCase* c) {
+             with_lunch(c);
+             c->page = {"<td class=\"plot\"><svg class=\"row\"",
+                        "</svg><svg class=\"availability\"",
+                        "<g class=\"band planned\"><title>+44m40.000s of silence"};
+           }),
       {"PageOfAPipedLogWithGaps",
        {"--gap", "--log", "-", "--html=page.html", "30"},
        log30() + ev("25:00:00'000"),

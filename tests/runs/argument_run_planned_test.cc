@@ -192,7 +192,7 @@ std::vector<ArgCase> per_unit_rows() {
            [](ArgCase* c) {
              c->err =
                  "gap_report: unit FAN silent since 11:50:00'000, +1h00m00.000s to the end of "
-                 "the log (+45m00.000s of it planned)\n";
+                 "the log (+2700s of it planned)\n";
            }),
       with(ArgCase{"UnitsSilentToTheEndWithoutTheSchedule",
                    {"--per-unit", "261221", "600"},
@@ -215,7 +215,7 @@ std::vector<ArgCase> per_unit_rows() {
            [](ArgCase* c) {
              c->err =
                  "gap_report: unit FAN silent since 12:40:00'000, +19m00.000s to the end of "
-                 "the log (+5m00.000s of it planned)\n";
+                 "the log (+300s of it planned)\n";
            }),
       as_bytes(planned_day(
           "UnitSilentToTheEndAsARecord", {"--per-unit", "--format", "jsonl", "261221", "600"},

@@ -150,8 +150,8 @@ std::vector<ArgCase> usage_rows() {
        "",
        2,
        usage("unknown option '--threshold'; the options are --log FILE, --from DAY, --to DAY, "
-             "--days-limit N, --gap, --summary, --format FORM, --csv-separator C, --per-unit, "
-             "--html FILE, --planned FILE, --metrics FILE, "
+             "--days-limit N, --gap, --summary, --by hour, --shifts LIST, --format FORM, "
+             "--csv-separator C, --per-unit, --html FILE, --planned FILE, --metrics FILE, "
              "--watch, --on-silence CMD, --on-silence-timeout SECONDS, --check, --warning RANGE, "
              "--critical RANGE, --timeout "
              "SECONDS, --until-now, --help, "

@@ -194,7 +194,7 @@ TEST(LiveCheck, AnswersUnknownOnceItsTimeoutHasPassed) {
 }
 
 /// Lines of the check in every state, the ongoing silence and the day before
-/// among them, with ranges and thresholds of every form.
+/// among them, with ranges and thresholds of every form, and planned periods.
 std::vector<Outcome> lines_of_every_kind() {
   CheckRuns runs;
   write_file(day_log_path(runs.work(), "261220"), ev("22:00:00'000"));
@@ -202,6 +202,8 @@ std::vector<Outcome> lines_of_every_kind() {
   write_file(runs.work() / "log.log",
              ev("08:00:00'000") + ev("08:00:10'000") + ev("08:00:50'000") + ev("08:40:00'250"));
   write_file(runs.work() / "EQP_LOG000101.log", ev("08:00:00'000"));
+  write_file(runs.work() / "planned.txt",
+             "daily 09:00-10:00 morning|break\ndaily 08:01-08:30 tea\n");
   const std::vector<std::vector<std::string>> command_lines = {
       {"--check", "--log", "log.log", "3600"},
       {"--check", "--log", "log.log", "30"},
@@ -215,6 +217,8 @@ std::vector<Outcome> lines_of_every_kind() {
       {"--check", "261221", "30"},
       {"--check", "--until-now", "--log", "EQP_LOG000101.log", "30"},
       {"--check", "a|b", "30"},
+      {"--check", "--planned", "planned.txt", "261221", "30"},
+      {"--check", "--planned", "planned.txt", "-w", "~:30", "--log", "log.log"},
   };
   std::vector<Outcome> outcomes;
   for (const std::vector<std::string>& args : command_lines)

@@ -59,6 +59,33 @@ for record in records:
     print(json.dumps(record, sort_keys=True))
 )";
 
+/// Reads the summary's records as kReader does (argv[1] to argv[3]) and
+/// prints of each its type and what its silences cost, as one JSON list:
+/// the numbers as numbers, CSV's empty fields as null, the availability
+/// between 0 and 1.
+constexpr char kCostsReader[] = R"(
+import csv, json, sys
+kind, path = sys.argv[1], sys.argv[2]
+if kind == 'csv':
+    with open(path, encoding='utf-8-sig', newline='') as f:
+        records = list(csv.DictReader(f, delimiter=sys.argv[3], strict=True))
+else:
+    records = [json.loads(line) for line in open(path, encoding='utf-8')]
+names = ('planned_silences', 'planned_ms', 'unplanned_silent_ms', 'availability', 'mtbs_ms',
+         'mean_silence_ms')
+for record in records:
+    costs = [record['type']]
+    for name in names:
+        value = record[name]
+        if isinstance(value, str):
+            value = None if value == '' else (float(value.replace(',', '.'))
+                                              if name == 'availability' else int(value))
+        if name == 'availability' and value is not None:
+            assert 0 <= value <= 1, value
+        costs.append(value)
+    print(json.dumps(costs))
+)";
+
 /// A line of the log's awkward bytes: a NUL, an escape, a quote, each
 /// separator, a tab, a CR inside, windows-1252 and one of its unassigned bytes.
 const std::string kAwkwardLine =
@@ -83,6 +110,7 @@ class RecordReaders : public ::testing::Test {
       GTEST_SKIP() << "python3 is not installed (apt-get install python3)";
     fs::create_directory(work_);
     write_file(root_ / "reader.py", kReader);
+    write_file(root_ / "costs_reader.py", kCostsReader);
     write_file(day_log_path(work_, "261221"), ev("10:00:00'000") + kAwkwardLine + "\n");
     write_file(day_log_path(work_, "261222"), ev("00:20:00'000"));
     // 261223 is missing.
@@ -91,7 +119,8 @@ class RecordReaders : public ::testing::Test {
   /// What Python's reader of `kind` prints of the program's records from
   /// `options` over the three days, each record a line.
   std::string read_back(std::vector<std::string> options, const std::string& kind,
-                        const std::string& separator = ",") {
+                        const std::string& separator = ",",
+                        const std::string& reader_script = "reader.py") {
     std::vector<std::string> command = program_command();
     command.insert(command.end(), options.begin(), options.end());
     command.insert(command.end(), {"--from", "261221", "--to", "261223", "30"});
@@ -101,7 +130,7 @@ class RecordReaders : public ::testing::Test {
     const std::optional<int> status = wait_for_exit(pid, kBound);
     EXPECT_EQ(describe_end(status), "exit status 1") << "the missing day";
     const pid_t reader = start_program(
-        {"python3", (root_ / "reader.py").string(), kind, records.string(), separator}, work_,
+        {"python3", (root_ / reader_script).string(), kind, records.string(), separator}, work_,
         root_ / "stdin", root_ / "read", root_ / "reader.err");
     EXPECT_EQ(describe_end(wait_for_exit(reader, kBound)), "exit status 0")
         << read_file(root_ / "reader.err");
@@ -234,6 +263,30 @@ TEST_F(RecordReaders, SummaryJsonLinesReadBackWithNumbersAndNulls) {
       "\"lines\": 3, \"longest_end\": \"00:20:00'000\", \"longest_ms\": 51540000, "
       "\"longest_start\": \"10:01:00'000\", \"path\": null, \"reason\": null, \"silences\": 2, "
       "\"silent_ms\": 1260000, \"silent_share\": 0.007292, \"type\": \"total\"}\n");
+}
+
+// Planned 00:00-00:10 each day. 261221 is silent 10:00-10:01, unplanned: 60 000 of the
+// 86 400 000 - 600 000 = 85 800 000 ms unplanned, so 85 740 000 / 85 800 000 = 0.999301.
+// 261222's silence from 10:01 the day before to 00:20 has 20 min in the day, 10 of them
+// planned: 600 000, so 85 200 000 / 85 800 000 = 0.993007. The two days: 660 000 of
+// 171 600 000, 0.996154, mtbs 170 940 000 / 2 = 85 470 000, mean 330 000.
+TEST_F(RecordReaders, SummaryCostsReadBackInCsvAndJsonLines) {
+  write_file(work_ / "planned.txt", "daily 00:00-00:10 backup\n");
+  const std::string costs =
+      "[\"summary\", 0, 600000, 60000, 0.999301, 85740000, 60000]\n"
+      "[\"summary\", 0, 600000, 600000, 0.993007, 85200000, 600000]\n"
+      "[\"missing\", null, null, null, null, null, null]\n"
+      "[\"total\", 0, 1200000, 660000, 0.996154, 85470000, 330000]\n";
+  const std::vector<std::string> options = {"--summary", "--planned", "planned.txt", "--format"};
+  for (const char* separator : {",", ";"}) {
+    SCOPED_TRACE(separator);
+    std::vector<std::string> csv = options;
+    csv.insert(csv.end(), {"csv", "--csv-separator", separator});
+    EXPECT_EQ(read_back(csv, "csv", separator, "costs_reader.py"), costs);
+  }
+  std::vector<std::string> jsonl = options;
+  jsonl.push_back("jsonl");
+  EXPECT_EQ(read_back(jsonl, "jsonl", ",", "costs_reader.py"), costs);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ class Tally final : public ScanObserver {
   void silence_reported(const ReportedSilence& silence) override {
     seen += "silence " + std::to_string(silence.gap_ms) + " ";
   }
+  void planned_silence(const ReportedSilence& silence) override {
+    seen += "planned " + std::to_string(silence.planned_ms) + " ";
+  }
   std::string seen;
 
  private:
@@ -50,8 +53,10 @@ TEST(ObserverSet, ShowsTheScanNoObserverOneItselfOrAllInTurn) {
   ReportedSilence silence{};
   silence.gap_ms = 40;
   shown->silence_reported(silence);
-  EXPECT_EQ(first.seen, "5 silence 40 ");
-  EXPECT_EQ(second.seen, "5 silence 40 ");
+  silence.planned_ms = 35;
+  shown->planned_silence(silence);
+  EXPECT_EQ(first.seen, "5 silence 40 planned 35 ");
+  EXPECT_EQ(second.seen, "5 silence 40 planned 35 ");
 
   ObserverSet neither_reads;
   Tally third(false);

@@ -102,15 +102,25 @@ __attribute__((noinline, cold)) void tell_line(ScanObserver* observer, int32_t s
   *stretch = observer->counted_stretch();
 }
 
-/// Sets the planned part of `silence`, which the threshold alone reports;
-/// false when its unplanned part is not above the threshold: a planned
-/// silence. Inline: as a call it would keep the silence in memory, which
-/// costs the loop a tenth of its instructions at threshold 0 even without
-/// planned time (callgrind).
-inline bool take_planned_part(const GapRule& rule, ReportedSilence* silence) {
-  const int64_t planned_ms = rule.planned_part_ms(silence->start_ms, silence->end_ms);
-  silence->planned_ms = static_cast<int32_t>(std::min<int64_t>(planned_ms, silence->gap_ms));
-  return rule.is_above(silence->unplanned_ms());
+/// The planned part of the silence from `start_ms` to `end_ms`, which the
+/// threshold alone reports, at most the whole. Out of the loop's way, which
+/// calls it only with planned time.
+__attribute__((noinline)) int32_t planned_part_ms(const GapRule& rule, int32_t start_ms,
+                                                  int32_t end_ms) {
+  return static_cast<int32_t>(
+      std::min<int64_t>(rule.planned_part_ms(start_ms, end_ms), GapRule::gap_ms(start_ms, end_ms)));
+}
+
+/// Tells `observer` of a planned silence, which is not reported.
+__attribute__((noinline, cold)) void tell_planned_silence(ScanObserver* observer, int32_t start_ms,
+                                                          int32_t end_ms, int32_t planned_ms,
+                                                          uint64_t line_number, Piece* piece,
+                                                          LogReader* log,
+                                                          const CarriedEntry& entry) {
+  const ReportedSilence silence = {
+      GapRule::gap_ms(start_ms, end_ms), start_ms,  end_ms, line_number, piece, log, &entry.get(),
+      entry.long_line_start(),           planned_ms};
+  observer->planned_silence(silence);
 }
 
 /// scan_log() (log_scan.h): each line's stamp against the one before, each
@@ -135,6 +145,8 @@ inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Ou
       short_silences = counted;
   }
 
+  // Read once: the loop's stores could otherwise be taken to change it.
+  const bool has_planned_time = rule.planned() != nullptr;
   CarriedEntry entry = state->entry;
   int32_t previous_stamp_ms = state->previous_stamp_ms;
   PerUnitState* const units = state->units;
@@ -167,19 +179,28 @@ inline bool scan_lines(LogReader* log, const GapRule& rule, ScanState* state, Ou
       previous_stamp_ms = stamp_ms;
     }
     if (rule.reports(before_ms, stamp_ms, entry.get())) {
-      ReportedSilence silence = {GapRule::gap_ms(before_ms, stamp_ms),
-                                 before_ms,
-                                 stamp_ms,
-                                 line_number,
-                                 &piece,
-                                 log,
-                                 &entry.get(),
-                                 entry.long_line_start()};
-      if (rule.planned() != nullptr && !take_planned_part(rule, &silence)) {
-        if constexpr (kObserved) observer->planned_silence(silence);
-        continue;
+      int32_t planned_ms = 0;
+      if (has_planned_time) {
+        planned_ms = planned_part_ms(rule, before_ms, stamp_ms);
+        if (!rule.is_above(int64_t{GapRule::gap_ms(before_ms, stamp_ms)} - planned_ms)) {
+          if constexpr (kPerUnit) units->count_planned_silence();
+          if constexpr (kObserved) {
+            tell_planned_silence(observer, before_ms, stamp_ms, planned_ms, line_number, &piece,
+                                 log, entry);
+          }
+          continue;
+        }
       }
-      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms);
+      const ReportedSilence silence = {GapRule::gap_ms(before_ms, stamp_ms),
+                                       before_ms,
+                                       stamp_ms,
+                                       line_number,
+                                       &piece,
+                                       log,
+                                       &entry.get(),
+                                       entry.long_line_start(),
+                                       planned_ms};
+      if constexpr (kPerUnit) units->count_silence(before_ms, stamp_ms, planned_ms);
       if constexpr (kObserved) {
         if (silence.gap_ms <= short_silences->longest_ms) {
           ++short_silences->count;
