@@ -96,6 +96,11 @@ inline std::string report30() {
   return ev("10:01:00'001");
 }
 
+/// `line` without its line feed, as a log's last line may be.
+inline std::string without_lf(const std::string& line) {
+  return line.substr(0, line.size() - 1);
+}
+
 /// A reported line of 1.1 MiB, longer than the reader's buffer, without its
 /// line feed.
 inline std::string huge_line() {

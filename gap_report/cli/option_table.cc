@@ -191,8 +191,10 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--planned", "", "FILE",
      "read planned quiet periods from FILE (breaks, shift changes,\n"
-     "weekends, maintenance): a silence is reported only when its\n"
-     "part outside them is longer than THRESHOLD",
+     "weekends, maintenance), one a line: 'daily 12:00-12:45 lunch',\n"
+     "'sat,sun all day', '2026-12-24 18:00-24:00 Christmas Eve'; a\n"
+     "silence is reported only when its part outside them is longer\n"
+     "than THRESHOLD, and --gap and the records tell that part",
      [](std::string_view value, OptionValues* values, std::string* error) {
        if (values->line->planned_path) {
          *error = "option --planned is given twice; one schedule is read";

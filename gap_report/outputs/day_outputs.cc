@@ -16,8 +16,8 @@ bool DayPrefixReport::write(const DaySilence& silence) {
   report_->write(silence.log->label());
   report_->write("\t");
   if (show_gap_) {
-    char text[kMaxGapText + 1];
-    const size_t size = write_gap(silence.gap_ms, text);
+    char text[kMaxPlannedGapText + 1];
+    const size_t size = write_gap_of_planned(silence.gap_ms, silence.silence->planned_ms, text);
     text[size] = '\t';
     report_->write(std::string_view(text, size + 1));
   }
@@ -34,6 +34,7 @@ bool SilenceRecords::write(const DaySilence& silence) {
   record.start_days_before = silence.start_days_before;
   record.line_number = reported.line_number;
   if (units_ != nullptr) record.unit = units_->units().name(units_->unit());
+  if (with_planned_) record.planned_ms = reported.planned_ms;
   take_log(&record);
   // The line without its line end: the reader keeps the LF, a CR before it
   // is already gone.

@@ -90,13 +90,16 @@ class DayPrefixReport final : public DaySilenceOutput {
 /// Each silence as a record (silence_record.h) of CSV or JSON Lines.
 class SilenceRecords final : public DaySilenceOutput {
  public:
-  explicit SilenceRecords(RecordWriter* writer) : writer_(writer) {}
+  /// With `with_planned` (--planned), each record has its planned part.
+  explicit SilenceRecords(RecordWriter* writer, bool with_planned = false)
+      : writer_(writer), with_planned_(with_planned) {}
   bool write(const DaySilence& silence) override;
   /// Each record names the unit of the line that ended its silence.
   void set_units(const PerUnitState* units) override { units_ = units; }
 
  private:
   RecordWriter* writer_;
+  bool with_planned_;
   const PerUnitState* units_ = nullptr;
   /// Gives `record` its log's date, and makes the log's template, once for
   /// all of a log's silences: anew when the record is of another log.

@@ -8,8 +8,8 @@
 #include "scan/text_report.h"
 
 bool GapPrefixReport::write(const ReportedSilence& silence) {
-  char text[kMaxGapText + 1];
-  const size_t size = write_gap(silence.gap_ms, text);
+  char text[kMaxPlannedGapText + 1];
+  const size_t size = write_gap_of_planned(silence.gap_ms, silence.planned_ms, text);
   text[size] = '\t';
   return report_->write(std::string_view(text, size + 1)) &&
          write_ended_report_line(silence, report_);

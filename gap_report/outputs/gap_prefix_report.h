@@ -9,7 +9,8 @@
 #include "scan/report_buffer.h"
 #include "scan/silence_output.h"
 
-/// Writes each line after its silence, as format_gap() writes it, and a tab;
+/// Writes each line after its silence, as write_gap_of_planned() writes it
+/// (format_gap()'s text without planned time), and a tab;
 /// the log's last line, which may have no line feed, gets one.
 class GapPrefixReport final : public SilenceOutput {
  public:

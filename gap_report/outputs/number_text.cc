@@ -34,6 +34,15 @@ size_t write_gap(int64_t gap_ms, char* out) {
   return static_cast<size_t>(at - out);
 }
 
+size_t write_gap_of_planned(int64_t gap_ms, int64_t planned_ms, char* out) {
+  if (planned_ms == 0) return write_gap(gap_ms, out);
+  size_t size = write_gap(gap_ms - planned_ms, out);
+  out[size++] = '(';
+  size += write_gap(gap_ms, out + size);
+  out[size++] = ')';
+  return size;
+}
+
 std::string format_gap(int64_t gap_ms) {
   char text[kMaxGapText];
   return std::string(text, write_gap(gap_ms, text));

@@ -69,6 +69,15 @@ inline constexpr size_t kMaxGapText = 32;
 /// without an allocation, for a report that writes one before every line.
 size_t write_gap(int64_t gap_ms, char* out);
 
+/// Room for the longest text write_gap_of_planned() gives.
+inline constexpr size_t kMaxPlannedGapText = 2 * kMaxGapText + 2;
+
+/// Writes the length of a silence of `gap_ms` of which `planned_ms` lay in
+/// planned time (--planned) as --gap tells it: its unplanned part and, when
+/// some of it was planned, the whole in brackets, "+45.000s(+20m45.000s)";
+/// without a planned part as write_gap() does. Returns its length.
+size_t write_gap_of_planned(int64_t gap_ms, int64_t planned_ms, char* out);
+
 /// A stamp as the log writes a time, "06:07:13'455"; one outside the day
 /// with its sign and every hour, "-00:00:01'000", "25:00:00'000".
 std::string format_stamp(int32_t stamp_ms);

@@ -20,6 +20,7 @@ struct Markers {
   uint64_t line_number;
   std::string_view line;
   std::string_view unit;
+  int64_t planned_ms;  ///< gap_ms less it is the unplanned part's marker
 };
 
 // Two sets: a field that the writer makes from the values (a stamp with its
@@ -27,9 +28,9 @@ struct Markers {
 // then not used.
 constexpr Markers kMarkers[] = {
     {12 * 3600000 + 34 * 60000 + 56789, 21 * 3600000 + 43 * 60000 + 10987, 918273645546372819,
-     192837465564738291, "LineMarker5c0fa9e2", "UnitMarker5c0fa9e2"},
+     192837465564738291, "LineMarker5c0fa9e2", "UnitMarker5c0fa9e2", 371946285019283746},
     {3 * 3600000 + 14 * 60000 + 15926, 5 * 3600000 + 35 * 60000 + 89793, 827364554637281909,
-     283746556473829102, "LineMarker7d2e4b81", "UnitMarker7d2e4b81"},
+     283746556473829102, "LineMarker7d2e4b81", "UnitMarker7d2e4b81", 461827395028374615},
 };
 
 /// The record `writer` writes of `fields_of_log` with the values of `markers`.
@@ -44,6 +45,7 @@ std::string marked_record(const SilenceRecord& fields_of_log, const Markers& mar
   marked.ongoing = false;
   marked.write_line = [&markers](RecordWriter* to) { to->log_text(markers.line); };
   if (marked.unit) marked.unit = markers.unit;
+  if (marked.planned_ms) marked.planned_ms = markers.planned_ms;
   std::string text;
   writer->capture_next_record(&text);
   write_silence_fields(marked, writer);
@@ -55,7 +57,7 @@ std::string marked_record(const SilenceRecord& fields_of_log, const Markers& mar
 /// where one of those is not there once, in its order. The start and the end
 /// come again with their date where the log is of `date`.
 std::vector<std::string> joints_of(const std::string& text, const Markers& markers, bool with_unit,
-                                   const std::optional<CalendarDay>& date) {
+                                   const std::optional<CalendarDay>& date, bool with_planned) {
   std::vector<std::string> values = {
       format_stamp(markers.start_ms), format_stamp(markers.end_ms), std::to_string(markers.gap_ms),
       std::to_string(markers.line_number), std::string(markers.line)};
@@ -63,6 +65,10 @@ std::vector<std::string> joints_of(const std::string& text, const Markers& marke
   if (date) {
     values.push_back(iso_date_time(*date, markers.start_ms));
     values.push_back(iso_date_time(*date, markers.end_ms));
+  }
+  if (with_planned) {
+    values.push_back(std::to_string(markers.planned_ms));
+    values.push_back(std::to_string(markers.gap_ms - markers.planned_ms));
   }
   std::vector<std::string> joints;
   size_t from = 0;
@@ -114,6 +120,7 @@ void keep_date_prefix(const CalendarDay& day, char* prefix) {
 
 void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWriter* writer) {
   with_unit_ = fields_of_log.unit.has_value();
+  with_planned_ = fields_of_log.planned_ms.has_value();
   const std::optional<CalendarDay>& date = fields_of_log.log->date;
   dated_ = date.has_value();
   if (dated_) {
@@ -124,10 +131,11 @@ void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWrite
   joint_sizes_.clear();
   joints_size_ = 0;
   const std::vector<std::string> joints =
-      joints_of(marked_record(fields_of_log, kMarkers[0], writer), kMarkers[0], with_unit_, date);
+      joints_of(marked_record(fields_of_log, kMarkers[0], writer), kMarkers[0], with_unit_, date,
+                with_planned_);
   usable_ =
       !joints.empty() && joints == joints_of(marked_record(fields_of_log, kMarkers[1], writer),
-                                             kMarkers[1], with_unit_, date);
+                                             kMarkers[1], with_unit_, date, with_planned_);
   if (!usable_) return;
   for (const std::string& joint : joints)
     add_joint(joint);
@@ -147,8 +155,9 @@ bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view 
   // format takes as they stand; one before midnight starts with a sign. With
   // its date, a stamp within the day is its date's prefix and the time, the
   // start's date that of the day or of the day before.
-  if (!usable_ || record.ongoing || record.unit.has_value() != with_unit_ || record.start_ms < 0 ||
-      record.end_ms < 0 || line.size() >= kHeldRecordText ||
+  if (!usable_ || record.ongoing || record.unit.has_value() != with_unit_ ||
+      record.planned_ms.has_value() != with_planned_ || record.start_ms < 0 || record.end_ms < 0 ||
+      line.size() >= kHeldRecordText ||
       (dated_ && (record.start_ms >= kMsPerDay || record.end_ms >= kMsPerDay ||
                   record.start_days_before > 1))) {
     return false;
@@ -175,8 +184,9 @@ bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view 
   at = put_joint(joints_[4], joint_sizes_[4], at);
   text_.commit_to(at);
   writer->append_log_value(line, &text_);
-  // The rest in room for every joint and both dates at once.
-  const size_t rest_room = joints_size_ + 2 * (kIsoDatePrefixText + kIsoTimeText);
+  // The rest in room for every joint, both dates and both parts at once.
+  const size_t rest_room =
+      joints_size_ + 2 * (kIsoDatePrefixText + kIsoTimeText) + 2 * (kMaxDecimalDigits + 1);
   at = put_joint(joints_[5], joint_sizes_[5], text_.room_for(rest_room));
   size_t next = 6;
   if (with_unit_) {
@@ -190,6 +200,13 @@ bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view 
                        start_time, at);
     at = put_joint(joints_[next], joint_sizes_[next], at);
     at = put_date_time(date_prefix_, end_time, at);
+    at = put_joint(joints_[next + 1], joint_sizes_[next + 1], at);
+    next += 2;
+  }
+  if (with_planned_) {
+    at = write_signed_decimal(*record.planned_ms, at);
+    at = put_joint(joints_[next], joint_sizes_[next], at);
+    at = write_signed_decimal(record.gap_ms - *record.planned_ms, at);
     at = put_joint(joints_[next + 1], joint_sizes_[next + 1], at);
   }
   text_.commit_to(at);

@@ -2,7 +2,8 @@
 //
 // The records of one log's silences at the speed of the text report. They
 // are the same text but for a few values: the stamps, the length, the line's
-// number, the line and its unit, and the stamps again with their date. That
+// number, the line and its unit, the stamps again with their date, and
+// with --planned the silence's planned part and its unplanned. That
 // date is the log's, or for a start across midnight the day before's: the
 // template keeps both, and the record says which. The writer is asked once for a record whose
 // values are markers, and the text between the markers is kept; each record
@@ -45,6 +46,8 @@ class SilenceRecordTemplate {
  private:
   bool usable_ = false;
   bool with_unit_ = false;
+  /// The records end with the planned part and the unplanned (--planned).
+  bool with_planned_ = false;
   /// The log has a date: start_at and end_at are the date's prefix
   /// ("2026-12-21T") and the time, the start's perhaps the day before's.
   bool dated_ = false;
@@ -54,8 +57,9 @@ class SilenceRecordTemplate {
   void add_joint(std::string_view joint);
 
   /// The text before the start, after it, after the end, the length, the
-  /// line's number, the line, with a unit the unit and, with a date, the
-  /// start and the end with theirs; padded, and their sizes.
+  /// line's number, the line, with a unit the unit, with a date the start
+  /// and the end with theirs and with a planned part it and the unplanned;
+  /// padded, and their sizes.
   std::vector<std::string> joints_;
   std::vector<size_t> joint_sizes_;
   /// Room enough for them all, padding included.

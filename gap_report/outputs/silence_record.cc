@@ -7,6 +7,27 @@
 #include "outputs/record_writer.h"
 #include "scan/milliseconds.h"
 
+namespace {
+
+/// The start and the end with their date: null without one.
+void write_dated_stamps(const SilenceRecord& record, RecordWriter* writer) {
+  if (!record.log->date) {
+    writer->null_field("start_at");
+    writer->null_field("end_at");
+    return;
+  }
+  const CalendarDay& date = *record.log->date;
+  writer->text_field("start_at",
+                     iso_date_time(date, record.start_ms - record.start_days_before * kMsPerDay));
+  if (record.ongoing) {
+    writer->null_field("end_at");
+  } else {
+    writer->text_field("end_at", iso_date_time(date, record.end_ms));
+  }
+}
+
+}  // namespace
+
 void write_silence_fields(const SilenceRecord& record, RecordWriter* writer) {
   writer->begin_record("silence");
   writer->text_field("day", record.log->label());
@@ -40,26 +61,19 @@ void write_silence_fields(const SilenceRecord& record, RecordWriter* writer) {
     writer->end_log_text();
     writer->bool_field("ongoing", record.ongoing);
   }
-  if (!record.log->date) {
-    writer->null_field("start_at");
-    writer->null_field("end_at");
-    return;
-  }
-  const CalendarDay& date = *record.log->date;
-  writer->text_field("start_at",
-                     iso_date_time(date, record.start_ms - record.start_days_before * kMsPerDay));
-  if (record.ongoing) {
-    writer->null_field("end_at");
-  } else {
-    writer->text_field("end_at", iso_date_time(date, record.end_ms));
+  write_dated_stamps(record, writer);
+  if (record.planned_ms) {
+    writer->number_field("planned_ms", *record.planned_ms);
+    writer->number_field("unplanned_ms", record.gap_ms - *record.planned_ms);
   }
 }
 
-std::vector<std::string> silence_field_names(bool per_unit) {
+std::vector<std::string> silence_field_names(bool per_unit, bool planned) {
   const DayLog log;
   SilenceRecord record;
   record.log = &log;
   if (per_unit) record.unit = "";
+  if (planned) record.planned_ms = 0;
   FieldNames names;
   write_silence_fields(record, &names);
   return names.names();

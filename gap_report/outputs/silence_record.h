@@ -41,17 +41,22 @@ struct SilenceRecord {
   /// `end`, `line_number` and `line` are null, and `gap_ms` runs to the log's
   /// last stamp, `end_ms`.
   bool ongoing = false;
+  /// With --planned: the silence's part in planned time, written last with
+  /// the rest, `gap_ms` less it, as planned_ms and unplanned_ms.
+  std::optional<int64_t> planned_ms;
 };
 
 /// Writes `record`'s fields, day, date, start, end, gap_ms, line_number and
 /// line, with a unit unit and ongoing, then start_at and end_at (the start
 /// and the end as local times with their dates, null where the log has no
-/// date), after begin_record("silence").
+/// date), and with a planned part planned_ms and unplanned_ms, after
+/// begin_record("silence").
 /// The caller ends the record, after any field of its own.
 void write_silence_fields(const SilenceRecord& record, RecordWriter* writer);
 
 /// The names of the fields write_silence_fields() writes, for a CSV header;
-/// with `per_unit`, those of a record with a unit.
-std::vector<std::string> silence_field_names(bool per_unit = false);
+/// with `per_unit`, those of a record with a unit, with `planned` those of
+/// one with a planned part.
+std::vector<std::string> silence_field_names(bool per_unit = false, bool planned = false);
 
 #endif  // GAP_REPORT_OUTPUTS_SILENCE_RECORD_H_

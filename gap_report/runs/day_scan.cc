@@ -22,10 +22,11 @@ std::unique_ptr<RecordWriter> records_writer(const CommandLine& line, ReportBuff
     case OutputFormat::kText:
       return nullptr;
     case OutputFormat::kCsv:
-      return std::make_unique<CsvWriter>(report, line.csv_separator,
-                                         line.summary ? summary_field_names(line.per_unit, costs)
-                                                      : silence_field_names(line.per_unit),
-                                         line.summary);
+      return std::make_unique<CsvWriter>(
+          report, line.csv_separator,
+          line.summary ? summary_field_names(line.per_unit, costs)
+                       : silence_field_names(line.per_unit, line.planned != nullptr),
+          line.summary);
     case OutputFormat::kJsonLines:
       return std::make_unique<JsonLinesWriter>(report);
   }
@@ -46,7 +47,7 @@ RunOutputs::RunOutputs(const CommandLine& line, ReportBuffer* report)
   if (report == nullptr) return;
   records_ = records_writer(line, report, costs_ ? &*costs_ : nullptr);
   if (records_) {
-    day_silences_ = std::make_unique<SilenceRecords>(records_.get());
+    day_silences_ = std::make_unique<SilenceRecords>(records_.get(), line.planned != nullptr);
   } else if (line.several_logs()) {
     day_silences_ = std::make_unique<DayPrefixReport>(report, line.show_gap);
   }
@@ -145,8 +146,7 @@ void RunOutputs::write_unread_day(std::string_view type, const DayLog& log,
 
 AvailabilityShare RunOutputs::write_unit_rows(const DayLog& log, const PerUnitState& units,
                                               const std::vector<SilenceToEnd>& to_end,
-                                              const AvailabilityShare* day,
-                                              const PlannedTime* planned) {
+                                              const AvailabilityShare* day) {
   const std::string date = log.date ? iso_date(*log.date) : "";
   AvailabilityShare units_share;
   const auto write_row = [&](uint32_t unit) {
@@ -164,9 +164,7 @@ AvailabilityShare RunOutputs::write_unit_rows(const DayLog& log, const PerUnitSt
     for (const SilenceToEnd& silence : to_end) {
       if (silence.unit != unit) continue;
       summary.add_silence(silence.start_ms, silence.end_ms, silence.length_ms());
-      share.unplanned_silent_ms +=
-          silence.length_ms() -
-          (planned ? planned->planned_ms_within(silence.start_ms, silence.end_ms) : 0);
+      share.unplanned_silent_ms += silence.unplanned_ms();
       ongoing = true;
     }
     share.silences = summary.silences();
@@ -205,6 +203,7 @@ bool RunOutputs::write_silence_to_end(const DayLog& log, const SilenceToEnd& sil
   record.gap_ms = silence.length_ms();
   record.unit = unit_name;
   record.ongoing = true;
+  if (line_.planned) record.planned_ms = silence.planned_ms;
   write_silence_fields(record, records_.get());
   records_->end_record();
   return true;

@@ -77,13 +77,13 @@ class RunOutputs {
   /// With --summary --per-unit, each unit's row for `log`, in the order the
   /// units first spoke, a silence to the end counted among its silences and
   /// marked.
-  /// `day`, the day's cost, gives each unit's with its own silences (their
-  /// planned parts from `planned`), where the summary writes them. Returns
-  /// the units' costs added up: the units' time, and their silent time.
+  /// `day`, the day's cost, gives each unit's with its own silences (a
+  /// silence to the end's unplanned part its own), where the summary writes
+  /// them. Returns the units' costs added up: the units' time, and their
+  /// silent time.
   AvailabilityShare write_unit_rows(const DayLog& log, const PerUnitState& units,
                                     const std::vector<SilenceToEnd>& to_end,
-                                    const AvailabilityShare* day = nullptr,
-                                    const PlannedTime* planned = nullptr);
+                                    const AvailabilityShare* day = nullptr);
   /// With --per-unit and records: a unit silent to the end of `log` as an
   /// ongoing silence's record. False where the output writes no records.
   bool write_silence_to_end(const DayLog& log, const SilenceToEnd& silence,

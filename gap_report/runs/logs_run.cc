@@ -8,6 +8,7 @@
 
 #include "cli/messages.h"
 #include "outputs/number_text.h"
+#include "outputs/planned_part.h"
 #include "platform/platform.h"
 #include "runs/log_input.h"
 #include "runs/log_messages.h"
@@ -17,7 +18,7 @@
 #include "scan/unit_table.h"
 
 LogsRun::LogsRun(const CommandLine& line, ReportBuffer* report)
-    : line_(line), report_(report), rule_(line.threshold_seconds), outputs_(line, report) {
+    : line_(line), report_(report), outputs_(line, report) {
   if (line.html_path && line.several_logs())
     days_page_.emplace(*line.html_path, line.threshold_seconds, line.logs.size(),
                        line.planned != nullptr);
@@ -128,14 +129,14 @@ std::optional<AvailabilityShare> LogsRun::end_units(const DayScan& day, bool com
                     std::string(UnitTable::kOtherUnitsName));
   }
   std::vector<SilenceToEnd> to_end;
-  if (complete) to_end = units.silences_to_end(rule_, units.last_stamp_ms());
+  if (complete) to_end = units.silences_to_end(day.rule(), units.last_stamp_ms());
   if (line_.html_path && !days_page_) lanes_ = unit_lanes_of(units, to_end);
   if (line_.summary) {
     const std::optional<AvailabilityShare> costs =
         day.availability() ? std::optional<AvailabilityShare>(day.availability()->day())
                            : std::nullopt;
     const AvailabilityShare units_costs =
-        outputs_.write_unit_rows(log, units, to_end, costs ? &*costs : nullptr, day.planned_time());
+        outputs_.write_unit_rows(log, units, to_end, costs ? &*costs : nullptr);
     if (!costs) return std::nullopt;
     return units_costs;
   }
@@ -144,7 +145,7 @@ std::optional<AvailabilityShare> LogsRun::end_units(const DayScan& day, bool com
     if (outputs_.write_silence_to_end(log, silence, name)) continue;
     say_of(log, "unit " + std::string(shown_unit_name(name)) + " silent since " +
                     format_stamp(silence.start_ms) + ", " + format_gap(silence.length_ms()) +
-                    " to the end of the log");
+                    " to the end of the log" + planned_part_text(silence.planned_ms));
   }
   return std::nullopt;
 }

@@ -53,7 +53,8 @@ class LogsRun {
   /// With --per-unit, after a log's scan: says that the table of units
   /// overflowed, and, when the whole log was read, tells the units silent to
   /// its end: as records, as rows of the summary, or on standard error. With
-  /// --summary, one row per unit comes before the day's.
+  /// --summary, one row per unit comes before the day's. The day's rule
+  /// (its planned time with --planned) tells who is silent to the end.
   /// Returns, with --summary's costs, the units' added up.
   std::optional<AvailabilityShare> end_units(const DayScan& day, bool complete);
   /// Says `text` of `log` on standard error, naming the log where the run does.
@@ -61,7 +62,6 @@ class LogsRun {
 
   const CommandLine& line_;
   ReportBuffer* report_;
-  const GapRule rule_;
   RunOutputs outputs_;
   MidnightCarry carry_;
   DaySummary total_{0};

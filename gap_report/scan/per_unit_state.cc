@@ -29,8 +29,11 @@ std::vector<SilenceToEnd> PerUnitState::silences_to_end(const GapRule& rule,
   std::vector<SilenceToEnd> silences;
   const auto look_at = [&](uint32_t unit) {
     const int32_t start_ms = lines_[unit].previous_stamp_ms;
-    if (lines_[unit].lines != 0 && rule.is_silence(start_ms, last_stamp_ms))
-      silences.push_back({unit, start_ms, last_stamp_ms});
+    if (lines_[unit].lines == 0 || !rule.is_silence(start_ms, last_stamp_ms)) return;
+    SilenceToEnd silence{unit, start_ms, last_stamp_ms};
+    silence.planned_ms = static_cast<int32_t>(
+        std::min<int64_t>(rule.planned_part_ms(start_ms, last_stamp_ms), silence.length_ms()));
+    if (rule.is_above(silence.unplanned_ms())) silences.push_back(silence);
   };
   for (uint32_t unit = 0; unit < units_.size(); ++unit)
     look_at(unit);

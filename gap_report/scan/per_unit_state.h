@@ -43,7 +43,11 @@ struct SilenceToEnd {
   uint32_t unit;
   int32_t start_ms;  ///< its last line's stamp
   int32_t end_ms;    ///< the log's last stamp
+  /// Its part in planned time (--planned): only the rest is above the
+  /// threshold.
+  int32_t planned_ms = 0;
   int32_t length_ms() const { return GapRule::gap_ms(start_ms, end_ms); }
+  int32_t unplanned_ms() const { return length_ms() - planned_ms; }
 };
 
 /// Each unit's stamp before the line being read. The line's unit is the
@@ -93,7 +97,8 @@ class PerUnitState {
   /// The units whose last line came more than the threshold before
   /// `last_stamp_ms`, the stamp of the log's last line: by `rule`, a line
   /// that ended their silence there would be reported, were it no start
-  /// event. In the order of their last lines' stamps, of equal ones the unit
+  /// event (with planned time, only where the silence's unplanned part is
+  /// above the threshold). In the order of their last lines' stamps, of equal ones the unit
   /// that spoke first first.
   std::vector<SilenceToEnd> silences_to_end(const GapRule& rule, int32_t last_stamp_ms) const;
 

@@ -327,6 +327,7 @@ TEST(HelpText, ListsTheUsageEachOptionAndTheExitStatuses) {
         "       gap_report [OPTIONS] --log FILE THRESHOLD\n", "  --log FILE      read FILE",
         "  --gap           write in front of each reported line the silence",
         "  --per-unit      measure each unit of the equipment (the first word",
+        "  --planned FILE  read planned quiet periods from FILE",
         "  -h, --help      write this help and end\n",
         "  --csv-separator C\n                  part the fields of --format csv by C",
         "       gap_report --check [OPTIONS] -w RANGE [-c RANGE] DAY|--log FILE\n",
@@ -477,6 +478,29 @@ TEST(ParseCommandLine, DaysLimitLetsALongerRangeThrough) {
   EXPECT_EQ(line.logs.back().day_code, "251231");
   EXPECT_FALSE(parse_command_line(
       {"--days-limit", "730", "--from", "240101", "--to", "251231", "30"}, false, &line, &error));
+}
+
+TEST(ParseCommandLine, PlannedGoesWithEveryRunOfTheArgumentMode) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"261221", "30"},
+      {"--gap", "261221", "30"},
+      {"--summary", "--format", "csv", "261221", "261222", "30"},
+      {"--format", "jsonl", "--per-unit", "--from", "261221", "--to", "261223", "30"},
+      {"--html", "page.html", "--metrics", "day.prom", "--log", "old.log", "30"},
+      {"--watch", "--on-silence", "true", "261221", "30"},
+      {"--check", "-w", "10", "-c", "20", "--until-now", "261221"},
+  };
+  for (const std::vector<std::string>& run : runs) {
+    SCOPED_TRACE(::testing::PrintToString(run));
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(parse_command_line(run, false, &line, &error)) << error;
+    EXPECT_FALSE(line.planned_path);
+    std::vector<std::string> with_schedule = run;
+    with_schedule.insert(with_schedule.begin(), {"--planned", "planned.txt"});
+    ASSERT_TRUE(parse_command_line(with_schedule, false, &line, &error)) << error;
+    EXPECT_EQ(line.planned_path, "planned.txt");
+  }
 }
 
 TEST(ParseCommandLine, TakesTheFormatsAndRefusesWhatDoesNotGoWithThem) {

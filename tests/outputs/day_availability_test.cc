@@ -2,7 +2,6 @@
 
 #include "outputs/day_availability.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>

@@ -38,6 +38,25 @@ TEST(FormatGap, WritesSecondsMinutesAndHoursAtTheirBoundaries) {
   }
 }
 
+TEST(WriteGapOfPlanned, WritesTheUnplannedPartAndTheWholeWhereTheyDiffer) {
+  const struct {
+    int64_t gap_ms;
+    int64_t planned_ms;
+    const char* text;
+  } cases[] = {
+      {2083996, 0, "+34m43.996s"},
+      {2083996, 1500000, "+9m43.996s(+34m43.996s)"},
+      {3600000, 3600000, "+0.000s(+1h00m00.000s)"},
+      {2, 1, "+0.001s(+0.002s)"},
+      {INT64_MIN, INT64_MIN + 1, "-0.001s(-2562047788015h12m55.808s)"},
+  };
+  for (const auto& c : cases) {
+    char text[kMaxPlannedGapText];
+    EXPECT_EQ(std::string(text, write_gap_of_planned(c.gap_ms, c.planned_ms, text)), c.text)
+        << c.gap_ms << " " << c.planned_ms;
+  }
+}
+
 TEST(FormatStamp, WritesTheTimeAsTheLogDoes) {
   const struct {
     int32_t stamp_ms;

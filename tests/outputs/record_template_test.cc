@@ -68,12 +68,16 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
   std::mt19937 random(7);
   for (const char format : {'j', ',', ';', '|', '\t'}) {
     for (const DayLog& log : logs) {
-      for (const bool with_unit : {false, true}) {
+      for (const int kind : {0, 1, 2, 3}) {
+        // With a unit or not, with the planned part (--planned) or not.
+        const bool with_unit = kind % 2 == 1;
+        const bool with_planned = kind >= 2;
         Written by_template(format);
         Written by_fields(format);
         SilenceRecordTemplate record_template;
         SilenceRecord first = record_of(log, 0, 0, 1, "", std::nullopt);
         if (with_unit) first.unit = "";
+        if (with_planned) first.planned_ms = 0;
         record_template.make(first, by_template.writer.get());
         EXPECT_TRUE(record_template.usable()) << format;
         int declined = 0;
@@ -91,6 +95,9 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
                         with_unit ? std::optional<std::string_view>(unit) : std::nullopt);
           // Within the day, across midnight, across a day more.
           record.start_days_before = random() % 4 == 0 ? random() % 3 : 0;
+          // None of it planned, some, all.
+          if (with_planned)
+            record.planned_ms = std::vector<int64_t>{0, record.gap_ms / 3, record.gap_ms}[i % 3];
           bool written = false;
           if (!record_template.write(record, line, by_template.writer.get(), &written)) {
             ++declined;

@@ -14,11 +14,6 @@
 
 namespace {
 
-/// `line` without its line feed, as a log's last line may be.
-std::string without_lf(const std::string& line) {
-  return line.substr(0, line.size() - 1);
-}
-
 std::vector<ArgCase> days_rows() {
   return {
       // A day's last line without a line feed gets one where something comes

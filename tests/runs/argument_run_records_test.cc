@@ -14,11 +14,6 @@
 
 namespace {
 
-/// A line's text, without its line feed.
-std::string without_lf(const std::string& line) {
-  return line.substr(0, line.size() - 1);
-}
-
 /// The message of a day's missing log, and the reason its record gives.
 std::string missing_message(const std::string& day) {
   return about(build_log_path(day), cannot_open_because("no such file"));

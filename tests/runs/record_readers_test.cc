@@ -184,6 +184,32 @@ TEST_F(RecordReaders, JsonLinesReadBackEveryFieldAndTheMissingDay) {
           "\"reason\": \"Can not open the file !! (no such file)\", \"type\": \"missing\"}\n");
 }
 
+// With --planned, the planned and the unplanned part end each silence's
+// record: the night's first ten minutes in the silence across midnight.
+TEST_F(RecordReaders, PlannedPartsReadBackAsTheLastFields) {
+  write_file(work_ / "planned.txt", "daily 00:00-00:10 night\n");
+  std::string csv = silences_in_csv();
+  const auto add = [&csv](const std::string& after, const std::string& field) {
+    const size_t at = csv.find(after);
+    ASSERT_NE(at, std::string::npos) << after;
+    csv.insert(at + after.size(), field);
+  };
+  add("\"line_number\": \"2\", ", "\"planned_ms\": \"0\", ");
+  add("\"start_at\": \"2026-12-21T10:00:00.000\"", ", \"unplanned_ms\": \"60000\"");
+  add("\"line_number\": \"1\", ", "\"planned_ms\": \"600000\", ");
+  add("\"start_at\": \"2026-12-21T10:01:00.000\"", ", \"unplanned_ms\": \"50940000\"");
+  EXPECT_EQ(read_back({"--planned", "planned.txt", "--format", "csv", "--csv-separator", ";"},
+                      "csv", ";"),
+            csv);
+  const std::string json = read_back({"--planned", "planned.txt", "--format", "jsonl"}, "jsonl");
+  EXPECT_NE(json.find("\"line_number\": 2, \"planned_ms\": 0, \"start\""), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"line_number\": 1, \"planned_ms\": 600000, \"start\""), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"type\": \"silence\", \"unplanned_ms\": 50940000}"), std::string::npos)
+      << json;
+}
+
 TEST_F(RecordReaders, SummaryCsvReadsBackWithTheDecimalCommaAfterSemicolons) {
   const auto rows = [](const std::string& mark) {
     return "{\"date\": \"2026-12-21\", \"day\": \"261221\", \"first\": \"10:00:00'000\", "

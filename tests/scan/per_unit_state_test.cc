@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "log_test_helpers.h"
+#include "planned_stretches.h"
 
 namespace {
 
@@ -85,6 +86,25 @@ TEST(PerUnitState, UnitsSilentToTheEndAreThoseTheRuleWouldReport) {
   EXPECT_EQ(silent[0].start_ms, 100 * kSecond);
   EXPECT_EQ(silent[0].end_ms, 200 * kSecond);
   EXPECT_EQ(silent[0].length_ms(), 100 * kSecond);
+}
+
+TEST(PerUnitState, SilentToTheEndByTheUnplannedPart) {
+  PerUnitState units;
+  units.take_timed_line(unit_word("SENSOR"), 100 * kSecond);
+  units.take_timed_line(unit_word("VALVE"), 160 * kSecond);
+  units.take_timed_line(unit_word("MOTOR"), 200 * kSecond);
+  // SENSOR's 100 s hold 40 s of planned time, VALVE's 40 s hold 30 s.
+  const PlannedStretches planned({{150 * kSecond, 190 * kSecond}});
+  const std::vector<SilenceToEnd> silent =
+      units.silences_to_end(GapRule(30, &planned), 200 * kSecond);
+  ASSERT_EQ(silent.size(), 1u);
+  EXPECT_EQ(units.units().name(silent[0].unit), "SENSOR");
+  EXPECT_EQ(silent[0].planned_ms, 40 * kSecond);
+  EXPECT_EQ(silent[0].unplanned_ms(), 60 * kSecond);
+  // Without it both are, wholly unplanned.
+  const std::vector<SilenceToEnd> plain = units.silences_to_end(GapRule(30), 200 * kSecond);
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain[1].planned_ms, 0);
 }
 
 TEST(PerUnitState, TheUnitsBeyondTheLimitAreMeasuredAsOne) {
