@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "days/calendar.h"
@@ -22,27 +23,63 @@ inline constexpr char kTwoDigits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+/// The number of decimal digits of `value`, 1 for 0: from its bit length,
+/// with no loop.
+inline int decimal_digits(uint64_t value) {
+  static constexpr uint64_t kPowersOfTen[] = {1,
+                                              10,
+                                              100,
+                                              1000,
+                                              10000,
+                                              100000,
+                                              1000000,
+                                              10000000,
+                                              100000000,
+                                              1000000000,
+                                              10000000000,
+                                              100000000000,
+                                              1000000000000,
+                                              10000000000000,
+                                              100000000000000,
+                                              1000000000000000,
+                                              10000000000000000,
+                                              100000000000000000,
+                                              1000000000000000000,
+                                              10000000000000000000u};
+  // 1233 / 4096 is just over log10(2): the digits of the largest number of
+  // that many bits, or one more.
+  const int bits = 64 - __builtin_clzll(value | 1);
+  const int guess = bits * 1233 >> 12;
+  return guess + 1 - (value < kPowersOfTen[guess]);
+}
+
 /// Writes `value` in decimal at `out`, with leading zeros to at least
 /// `min_digits` digits (at most kMaxDecimalDigits), and returns the end.
 inline char* write_decimal(uint64_t value, int min_digits, char* out) {
-  int digits = 1;
-  for (uint64_t rest = value; rest >= 10; rest /= 10)
-    ++digits;
+  int digits = decimal_digits(value);
   if (digits < min_digits) digits = min_digits;
   char* end = out + digits;
   char* at = end;
-  // Two digits a step from the last, then the one left, then the zeros.
-  while (value >= 100) {
+  // Two digits a step from the last, then the one left, then the zeros; in
+  // 32 bits once the rest fits, which a 32-bit build divides without a call.
+  while (value > UINT32_MAX) {
     const auto pair = static_cast<size_t>(value % 100) * 2;
     value /= 100;
     *--at = kTwoDigits[pair + 1];
     *--at = kTwoDigits[pair];
   }
-  if (value >= 10) {
-    *--at = kTwoDigits[value * 2 + 1];
-    *--at = kTwoDigits[value * 2];
+  auto rest = static_cast<uint32_t>(value);
+  while (rest >= 100) {
+    const auto pair = static_cast<size_t>(rest % 100) * 2;
+    rest /= 100;
+    *--at = kTwoDigits[pair + 1];
+    *--at = kTwoDigits[pair];
+  }
+  if (rest >= 10) {
+    *--at = kTwoDigits[rest * 2 + 1];
+    *--at = kTwoDigits[rest * 2];
   } else {
-    *--at = static_cast<char>('0' + value);
+    *--at = static_cast<char>('0' + rest);
   }
   // The leading zeros, a few at most, one by one: a loop would become a call.
   for (int zeros = static_cast<int>(at - out); zeros > 0; --zeros)
@@ -78,6 +115,33 @@ inline constexpr size_t kMaxStampText = 16;
 
 /// Writes the text of format_stamp() to `out` and returns its length.
 size_t write_stamp(int32_t stamp_ms, char* out);
+
+/// The stamps up to 99:59:59'999, which write_clock_stamp() writes.
+inline constexpr uint32_t kClockStampEndMs = 100 * 3600000;
+
+/// Writes the part of a stamp after its hours, ":07:13'455", of `ms` within
+/// the hour, in its 10 bytes at `out`.
+inline void write_stamp_minutes(uint32_t ms, char* out) {
+  const uint32_t minutes = ms / 60000;
+  ms -= minutes * 60000;
+  const uint32_t seconds = ms / 1000;
+  ms -= seconds * 1000;
+  out[0] = ':';
+  std::memcpy(out + 1, kTwoDigits + minutes * 2, 2);
+  out[3] = ':';
+  std::memcpy(out + 4, kTwoDigits + seconds * 2, 2);
+  out[6] = '\'';
+  out[7] = static_cast<char>('0' + ms / 100);
+  std::memcpy(out + 8, kTwoDigits + ms % 100 * 2, 2);
+}
+
+/// Writes the stamp `stamp_ms`, from 0 to kClockStampEndMs, as format_stamp()
+/// does, in its kIsoTimeText bytes at `out`: inline, for the records.
+inline void write_clock_stamp(uint32_t stamp_ms, char* out) {
+  const uint32_t hours = stamp_ms / 3600000;
+  std::memcpy(out, kTwoDigits + hours * 2, 2);
+  write_stamp_minutes(stamp_ms - hours * 3600000, out + 2);
+}
 
 /// The length of a time of the day as ISO 8601 writes it, "06:07:13.455",
 /// and of a stamp within the day, "06:07:13'455".

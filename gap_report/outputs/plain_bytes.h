@@ -36,6 +36,12 @@ inline bool is_csv_plain(unsigned char byte, unsigned char separator) {
   return is_csv_text(byte) && byte != separator && byte != '"';
 }
 
+/// Whether a spreadsheet would take a CSV field that starts with `byte` for
+/// a formula: CSV writes it after a "'".
+inline bool starts_formula(char byte) {
+  return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t';
+}
+
 #if defined(__SSE2__)
 
 /// The bits of the 16 bytes at `at` that are not plain.
@@ -149,6 +155,48 @@ size_t plain_run(std::string_view text, Specials specials, IsPlain is_plain) {
   while (at < size && is_plain(bytes[at]))
     ++at;
   return at;
+}
+
+/// Copies `text` to `out`, a step at a time, where `specials` and `is_plain`
+/// find each of its bytes plain, and returns the copy's end; else returns
+/// null, some of the copy written. No byte past `text` is loaded, and none
+/// past the copy's end stored: the last step overlaps the one before.
+template <typename Specials, typename IsPlain>
+char* copy_plain(std::string_view text, Specials specials, IsPlain is_plain, char* out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  if (size < kStep) {
+    for (size_t at = 0; at < size; ++at) {
+      if (!is_plain(bytes[at])) return nullptr;
+      out[at] = text[at];
+    }
+    return out + size;
+  }
+  size_t at = 0;
+  for (; at + kStep <= size; at += kStep) {
+    if (specials(bytes + at) != 0) return nullptr;
+    std::memcpy(out + at, bytes + at, kStep);
+  }
+  if (at < size) {
+    if (specials(bytes + size - kStep) != 0) return nullptr;
+    std::memcpy(out + size - kStep, bytes + size - kStep, kStep);
+  }
+  return out + size;
+}
+
+/// copy_plain() of the bytes a JSON string holds as they stand.
+inline char* copy_json_plain(std::string_view text, char* out) {
+  return copy_plain(
+      text, [](const unsigned char* at) { return json_specials(at); },
+      [](unsigned char byte) { return is_json_plain(byte); }, out);
+}
+
+/// copy_plain() of the bytes an unquoted CSV field holds as they stand.
+inline char* copy_csv_plain(std::string_view text, char separator, char* out) {
+  const auto sep = static_cast<unsigned char>(separator);
+  return copy_plain(
+      text, [sep](const unsigned char* at) { return csv_specials(at, sep); },
+      [sep](unsigned char byte) { return is_csv_plain(byte, sep); }, out);
 }
 
 /// The length of the run of bytes at the start of `text` that a JSON string

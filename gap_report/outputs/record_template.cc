@@ -7,7 +7,9 @@
 
 #include "days/day_log.h"
 #include "outputs/number_text.h"
+#include "outputs/plain_bytes.h"
 #include "scan/milliseconds.h"
+#include "scan/report_buffer.h"
 
 namespace {
 
@@ -83,13 +85,6 @@ std::vector<std::string> joints_of(const std::string& text, const Markers& marke
 /// step at a time: a copy of a fixed size takes no call.
 constexpr size_t kCopyStep = 16;
 
-/// Copies the joint `text`, padded, to `out` and returns its end.
-inline char* put_joint(const std::string& padded, size_t size, char* out) {
-  for (size_t at = 0; at < size; at += kCopyStep)
-    std::memcpy(out + at, padded.data() + at, kCopyStep);
-  return out + size;
-}
-
 /// Keeps the time of the stamp "06:07:13'455" at `stamp` as ISO 8601 writes
 /// it, "06:07:13.455", in `time`.
 inline void keep_iso_time(const char* stamp, char* time) {
@@ -103,6 +98,15 @@ inline char* put_date_time(const char* date_prefix, const char* time, char* out)
   std::memcpy(out, date_prefix, kIsoDatePrefixText);
   std::memcpy(out + kIsoDatePrefixText, time, kIsoTimeText);
   return out + kIsoDatePrefixText + kIsoTimeText;
+}
+
+/// Writes the stamp `stamp_ms`, not negative, and returns its end: most in
+/// place, a stamp of 100 hours or more as write_stamp() writes it.
+inline char* put_stamp(int32_t stamp_ms, char* out) {
+  const auto ms = static_cast<uint32_t>(stamp_ms);
+  if (ms >= kClockStampEndMs) return out + write_stamp(stamp_ms, out);
+  write_clock_stamp(ms, out);
+  return out + kIsoTimeText;
 }
 
 /// The first kIsoDatePrefixText bytes of `day`'s date and time, into `prefix`.
@@ -120,25 +124,97 @@ void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWrite
     keep_date_prefix(*date, date_prefix_);
     keep_date_prefix(days_after(*date, -1), day_before_prefix_);
   }
+  joint_bytes_.clear();
   joints_.clear();
-  joint_sizes_.clear();
-  joints_size_ = 0;
   const std::vector<std::string> joints =
       joints_of(marked_record(fields_of_log, kMarkers[0], writer), kMarkers[0], with_unit_, date);
   usable_ =
       !joints.empty() && joints == joints_of(marked_record(fields_of_log, kMarkers[1], writer),
                                              kMarkers[1], with_unit_, date);
+  output_ = writer->record_output();
+  plain_bytes_ = writer->plain_log_bytes();
   if (!usable_) return;
   for (const std::string& joint : joints)
     add_joint(joint);
+  // Each joint's padding, a step past it, two stamps and numbers at their
+  // longest, and the two dates and times.
+  room_but_values_ = joint_bytes_.size() + joints_.size() * kCopyStep + 2 * kMaxStampText +
+                     2 * (kMaxDecimalDigits + 1) + 2 * (kIsoDatePrefixText + kIsoTimeText);
 }
 
 void SilenceRecordTemplate::add_joint(std::string_view joint) {
-  std::string padded(joint);
-  padded.resize((joint.size() + kCopyStep - 1) / kCopyStep * kCopyStep + kCopyStep);
-  joints_.push_back(std::move(padded));
-  joint_sizes_.push_back(joint.size());
-  joints_size_ += joint.size() + kCopyStep;
+  joints_.push_back({joint_bytes_.size(), joint.size()});
+  joint_bytes_ += joint;
+  // Padded to whole steps, one at least: an empty joint is copied too.
+  joint_bytes_.resize(joint_bytes_.size() + kCopyStep - joint.size() % kCopyStep);
+}
+
+inline char* SilenceRecordTemplate::put_joint(size_t index, char* out) const {
+  const Joint joint = joints_[index];
+  const char* from = joint_bytes_.data() + joint.offset;
+  size_t at = 0;
+  do {
+    std::memcpy(out + at, from + at, kCopyStep);
+    at += kCopyStep;
+  } while (at < joint.size);
+  return out + joint.size;
+}
+
+template <typename PutValue>
+inline char* SilenceRecordTemplate::fill(const SilenceRecord& record, std::string_view line,
+                                         char* at, PutValue put_value) const {
+  // With a date, a stamp within the day is kIsoTimeText bytes, its time the
+  // same but for the mark before the milliseconds: kept for later.
+  char start_time[kIsoTimeText];
+  char end_time[kIsoTimeText];
+  at = put_joint(0, at);
+  at = put_stamp(record.start_ms, at);
+  if (dated_) keep_iso_time(at - kIsoTimeText, start_time);
+  at = put_joint(1, at);
+  at = put_stamp(record.end_ms, at);
+  if (dated_) keep_iso_time(at - kIsoTimeText, end_time);
+  at = put_joint(2, at);
+  at = write_signed_decimal(record.gap_ms, at);
+  at = put_joint(3, at);
+  at = write_signed_decimal(static_cast<int64_t>(record.line_number), at);
+  at = put_joint(4, at);
+  at = put_value(line, at);
+  if (at == nullptr) return nullptr;
+  at = put_joint(5, at);
+  size_t next = 6;
+  if (with_unit_) {
+    at = put_value(*record.unit, at);
+    if (at == nullptr) return nullptr;
+    at = put_joint(next++, at);
+  }
+  if (dated_) {
+    at = put_date_time(record.start_days_before == 0 ? date_prefix_ : day_before_prefix_,
+                       start_time, at);
+    at = put_joint(next, at);
+    at = put_date_time(date_prefix_, end_time, at);
+    at = put_joint(next + 1, at);
+  }
+  return at;
+}
+
+bool SilenceRecordTemplate::write_in_place(const SilenceRecord& record, std::string_view line,
+                                           bool* written) {
+  const size_t values_size = line.size() + (with_unit_ ? record.unit->size() : 0);
+  if (output_ == nullptr || plain_bytes_.kind == PlainLogBytes::Kind::kNone ||
+      values_size > ReportBuffer::kCapacity - room_but_values_) {
+    return false;
+  }
+  const PlainLogBytes plain = plain_bytes_;
+  const auto copy_plain = [plain](std::string_view value, char* at) -> char* {
+    if (plain.kind == PlainLogBytes::Kind::kJson) return plain_bytes::copy_json_plain(value, at);
+    if (!value.empty() && plain_bytes::starts_formula(value[0])) return nullptr;
+    return plain_bytes::copy_csv_plain(value, plain.separator, at);
+  };
+  char* end = fill(record, line, output_->room_for(room_but_values_ + values_size), copy_plain);
+  if (end == nullptr) return false;
+  output_->commit_to(end);
+  *written = !output_->failed();
+  return true;
 }
 
 bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view line,
@@ -153,46 +229,17 @@ bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view 
                   record.start_days_before > 1))) {
     return false;
   }
+  if (write_in_place(record, line, written)) return true;
+  // The line and the unit as the writer writes them, the rest in room for
+  // all but them after each.
   text_.clear();
-  // The joints, the stamps and the numbers in place; the line and the unit
-  // as the writer writes them.
-  char* at =
-      text_.room_for(joints_size_ + kCopyStep + 2 * kMaxStampText + 2 * (kMaxDecimalDigits + 1));
-  at = put_joint(joints_[0], joint_sizes_[0], at);
-  // With a date, a stamp within the day is kIsoTimeText bytes, its time the
-  // same but for the mark before the milliseconds: kept for later.
-  char start_time[kIsoTimeText];
-  char end_time[kIsoTimeText];
-  at += write_stamp(record.start_ms, at);
-  if (dated_) keep_iso_time(at - kIsoTimeText, start_time);
-  at = put_joint(joints_[1], joint_sizes_[1], at);
-  at += write_stamp(record.end_ms, at);
-  if (dated_) keep_iso_time(at - kIsoTimeText, end_time);
-  at = put_joint(joints_[2], joint_sizes_[2], at);
-  at = write_signed_decimal(record.gap_ms, at);
-  at = put_joint(joints_[3], joint_sizes_[3], at);
-  at = write_signed_decimal(static_cast<int64_t>(record.line_number), at);
-  at = put_joint(joints_[4], joint_sizes_[4], at);
-  text_.commit_to(at);
-  writer->append_log_value(line, &text_);
-  // The rest in room for every joint and both dates at once.
-  const size_t rest_room = joints_size_ + 2 * (kIsoDatePrefixText + kIsoTimeText);
-  at = put_joint(joints_[5], joint_sizes_[5], text_.room_for(rest_room));
-  size_t next = 6;
-  if (with_unit_) {
-    text_.commit_to(at);
-    writer->append_log_value(*record.unit, &text_);
-    at = put_joint(joints_[next], joint_sizes_[next], text_.room_for(rest_room));
-    ++next;
-  }
-  if (dated_) {
-    at = put_date_time(record.start_days_before == 0 ? date_prefix_ : day_before_prefix_,
-                       start_time, at);
-    at = put_joint(joints_[next], joint_sizes_[next], at);
-    at = put_date_time(date_prefix_, end_time, at);
-    at = put_joint(joints_[next + 1], joint_sizes_[next + 1], at);
-  }
-  text_.commit_to(at);
+  char* end = fill(record, line, text_.room_for(room_but_values_),
+                   [this, writer](std::string_view value, char* at) {
+                     text_.commit_to(at);
+                     writer->append_log_value(value, &text_);
+                     return text_.room_for(room_but_values_);
+                   });
+  text_.commit_to(end);
   *written = writer->write_record_text(text_.text());
   return true;
 }

@@ -43,6 +43,25 @@ class SilenceRecordTemplate {
              bool* written);
 
  private:
+  /// A joint's place in joint_bytes_ and its size.
+  struct Joint {
+    size_t offset;
+    size_t size;
+  };
+  /// Keeps `joint` as the next joint, padded for put_joint().
+  void add_joint(std::string_view joint);
+  /// Copies joint `index`, padding and all, to `out` and returns its end.
+  char* put_joint(size_t index, char* out) const;
+  /// Writes `record` from `at` on, its line `line` and its unit put by
+  /// `put_value(value, at)`, which returns the value's end, or null where it
+  /// declines; returns the record's end, or null where it declined.
+  template <typename PutValue>
+  char* fill(const SilenceRecord& record, std::string_view line, char* at,
+             PutValue put_value) const;
+  /// Writes `record` in place, in the output's own buffer, where its line and
+  /// unit are plain_bytes_; false where they are not, or too long.
+  bool write_in_place(const SilenceRecord& record, std::string_view line, bool* written);
+
   bool usable_ = false;
   bool with_unit_ = false;
   /// The log has a date: start_at and end_at are the date's prefix
@@ -50,16 +69,18 @@ class SilenceRecordTemplate {
   bool dated_ = false;
   char date_prefix_[kIsoDatePrefixText] = {};
   char day_before_prefix_[kIsoDatePrefixText] = {};
-  /// Keeps `joint` as the next joint, padded for put_joint().
-  void add_joint(std::string_view joint);
 
   /// The text before the start, after it, after the end, the length, the
   /// line's number, the line, with a unit the unit and, with a date, the
-  /// start and the end with theirs; padded, and their sizes.
-  std::vector<std::string> joints_;
-  std::vector<size_t> joint_sizes_;
-  /// Room enough for them all, padding included.
-  size_t joints_size_ = 0;
+  /// start and the end with theirs; each padded to whole copy steps.
+  std::string joint_bytes_;
+  std::vector<Joint> joints_;
+  /// Room enough for a record but for its line and its unit.
+  size_t room_but_values_ = 0;
+  /// The writer's output, where a record may be written in place, and the
+  /// bytes it writes as they stand.
+  ReportBuffer* output_ = nullptr;
+  PlainLogBytes plain_bytes_;
   RecordText text_;
 };
 

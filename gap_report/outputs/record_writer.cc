@@ -57,6 +57,7 @@ bool is_valid_utf8(std::string_view text) {
 }
 
 using plain_bytes::json_plain_run;
+using plain_bytes::starts_formula;
 
 /// Appends `number` in decimal.
 void append_number(int64_t number, RecordText* out) {
@@ -121,9 +122,10 @@ bool hand_on_record(RecordText* text, std::string** capture, RecordWriter* write
   return written;
 }
 
-/// Whether a spreadsheet would take a field that starts with `byte` for a formula.
-bool starts_formula(char byte) {
-  return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t';
+/// `out` where a record may be written in place: where its lines go out as
+/// written, and no template is capturing one.
+ReportBuffer* in_place_output(ReportBuffer* out, const std::string* capture) {
+  return capture == nullptr && out->ends_lines_as_written() ? out : nullptr;
 }
 
 }  // namespace
@@ -309,6 +311,10 @@ bool CsvWriter::write_record_text(std::string_view text) {
   return out_->write(text) && !out_->failed();
 }
 
+ReportBuffer* CsvWriter::record_output() {
+  return in_place_output(out_, capture_);
+}
+
 // JsonLinesWriter.
 
 void JsonLinesWriter::put_name(std::string_view name) {
@@ -395,4 +401,8 @@ bool JsonLinesWriter::writes_as_it_stands(std::string_view text) const {
 
 bool JsonLinesWriter::write_record_text(std::string_view text) {
   return out_->write(text) && !out_->failed();
+}
+
+ReportBuffer* JsonLinesWriter::record_output() {
+  return in_place_output(out_, capture_);
 }

@@ -55,6 +55,20 @@ class RecordText {
   char* capacity_end_ = nullptr;
 };
 
+/// Which of the log's bytes a writer writes as they stand in a field of the
+/// log's text: a template (record_template.h) copies a value made of them
+/// alone, and asks the writer for the rest.
+struct PlainLogBytes {
+  enum class Kind {
+    kNone,  ///< none: the writer writes every value
+    kJson,  ///< printable ASCII but the quote and the backslash
+    kCsv,   ///< those of an unquoted field, the first not one that starts a formula
+  };
+  Kind kind = Kind::kNone;
+  /// CSV's separator.
+  char separator = ',';
+};
+
 /// Takes records field by field and writes them in one format.
 class RecordWriter {
  public:
@@ -92,6 +106,11 @@ class RecordWriter {
   /// held whole (kHeldRecordText), as begin_log_text(), log_text() and
   /// end_log_text() write it, less what they write before and after any text.
   virtual void append_log_value(std::string_view bytes, RecordText* out) = 0;
+  /// Where a template may write a record's whole text in place, as
+  /// write_record_text() would hand it on; null for none.
+  virtual ReportBuffer* record_output() { return nullptr; }
+  /// The log's bytes that append_log_value() appends as they stand.
+  virtual PlainLogBytes plain_log_bytes() const { return {}; }
 };
 
 /// How much of a record a writer gathers before it hands it on in parts.
@@ -157,6 +176,8 @@ class CsvWriter : public RecordWriter {
   void capture_next_record(std::string* text) override { capture_ = text; }
   bool write_record_text(std::string_view text) override;
   void append_log_value(std::string_view bytes, RecordText* out) override;
+  ReportBuffer* record_output() override;
+  PlainLogBytes plain_log_bytes() const override { return {PlainLogBytes::Kind::kCsv, separator_}; }
 
  private:
   void start_field();
@@ -208,6 +229,8 @@ class JsonLinesWriter : public RecordWriter {
   void capture_next_record(std::string* text) override { capture_ = text; }
   bool write_record_text(std::string_view text) override;
   void append_log_value(std::string_view bytes, RecordText* out) override;
+  ReportBuffer* record_output() override;
+  PlainLogBytes plain_log_bytes() const override { return {PlainLogBytes::Kind::kJson}; }
 
  private:
   void put_name(std::string_view name);
