@@ -44,6 +44,9 @@ inline bool starts_formula(char byte) {
 
 #if defined(__SSE2__)
 
+/// A step's bits, one a byte.
+using StepBits = unsigned;
+
 /// The bits of the 16 bytes at `at` that are not plain.
 inline unsigned json_specials(const unsigned char* at) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -92,9 +95,24 @@ inline unsigned ascii_specials(const unsigned char* at) {
       _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
 }
 
+/// The bits of the 16 bytes at `at` that keep a CSV field from holding them
+/// as they stand, quoted or not (a quote, a byte that is not CSV text), and
+/// those that have it quoted (the separator).
+inline void csv_field_specials(const unsigned char* at, unsigned char separator, StepBits* kept,
+                               StepBits* quoting) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  *kept = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(csv_control_bytes(bytes), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')))));
+  *quoting = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(separator)))));
+}
+
 constexpr size_t kStep = 16;
 
 #else
+
+/// A step's bits, the high bit of each byte.
+using StepBits = uint64_t;
 
 constexpr uint64_t kOnes = ~uint64_t{0} / 255;
 constexpr uint64_t kHighBits = kOnes * 0x80;
@@ -134,6 +152,12 @@ inline uint64_t csv_text_specials(const unsigned char* at) {
 }
 inline uint64_t csv_specials(const unsigned char* at, unsigned char separator) {
   return csv_text_specials(at) | csv_quote_specials(at, separator);
+}
+
+inline void csv_field_specials(const unsigned char* at, unsigned char separator, StepBits* kept,
+                               StepBits* quoting) {
+  *kept = csv_text_specials(at) | bytes_equal(load_word(at), '"');
+  *quoting = bytes_equal(load_word(at), separator);
 }
 
 constexpr size_t kStep = 8;
@@ -191,12 +215,55 @@ inline char* copy_json_plain(std::string_view text, char* out) {
       [](unsigned char byte) { return is_json_plain(byte); }, out);
 }
 
-/// copy_plain() of the bytes an unquoted CSV field holds as they stand.
-inline char* copy_csv_plain(std::string_view text, char separator, char* out) {
+/// Copies `text` to `out`, a step at a time, and returns the copy's end. No
+/// byte past `text` is loaded, none past the copy's end stored.
+inline char* copy_steps(std::string_view text, char* out) {
+  const size_t size = text.size();
+  if (size < kStep) {
+    for (size_t at = 0; at < size; ++at)
+      out[at] = text[at];
+    return out + size;
+  }
+  for (size_t at = 0; at + kStep <= size; at += kStep)
+    std::memcpy(out + at, text.data() + at, kStep);
+  std::memcpy(out + size - kStep, text.data() + size - kStep, kStep);
+  return out + size;
+}
+
+/// How a CSV field holds a text whose bytes it holds as they stand.
+enum class CsvFieldForm {
+  kUnquoted,
+  kQuoted,   ///< it holds the separator
+  kNeither,  ///< it holds a quote, or a byte to write otherwise (csv_text_run())
+};
+
+/// The form of a CSV field of `text`, looked at a step at a time.
+inline CsvFieldForm csv_field_form(std::string_view text, char separator) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const auto sep = static_cast<unsigned char>(separator);
-  return copy_plain(
-      text, [sep](const unsigned char* at) { return csv_specials(at, sep); },
-      [sep](unsigned char byte) { return is_csv_plain(byte, sep); }, out);
+  const size_t size = text.size();
+  bool quoted = false;
+  if (size < kStep) {
+    for (size_t at = 0; at < size; ++at) {
+      if (!is_csv_text(bytes[at]) || bytes[at] == '"') return CsvFieldForm::kNeither;
+      quoted |= bytes[at] == sep;
+    }
+    return quoted ? CsvFieldForm::kQuoted : CsvFieldForm::kUnquoted;
+  }
+  StepBits kept = 0;
+  StepBits quoting = 0;
+  for (size_t at = 0;; at += kStep) {
+    // The last step overlaps the one before.
+    const size_t from = at + kStep <= size ? at : size - kStep;
+    StepBits step_kept;
+    StepBits step_quoting;
+    csv_field_specials(bytes + from, sep, &step_kept, &step_quoting);
+    kept |= step_kept;
+    quoting |= step_quoting;
+    if (from + kStep == size) break;
+  }
+  if (kept != 0) return CsvFieldForm::kNeither;
+  return quoting != 0 ? CsvFieldForm::kQuoted : CsvFieldForm::kUnquoted;
 }
 
 /// The length of the run of bytes at the start of `text` that a JSON string

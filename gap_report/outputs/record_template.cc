@@ -85,6 +85,9 @@ std::vector<std::string> joints_of(const std::string& text, const Markers& marke
 /// step at a time: a copy of a fixed size takes no call.
 constexpr size_t kCopyStep = 16;
 
+/// The most bytes CSV writes around a field's text: its quotes and a "'".
+constexpr size_t kMaxCsvValueMarks = 3;
+
 /// Keeps the time of the stamp "06:07:13'455" at `stamp` as ISO 8601 writes
 /// it, "06:07:13.455", in `time`.
 inline void keep_iso_time(const char* stamp, char* time) {
@@ -133,13 +136,16 @@ void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWrite
                                              kMarkers[1], with_unit_, date);
   output_ = writer->record_output();
   plain_bytes_ = writer->plain_log_bytes();
+  last_end_ms_ = -1;
+  last_line_number_ = 0;
   if (!usable_) return;
   for (const std::string& joint : joints)
     add_joint(joint);
-  // Each joint's padding, a step past it, two stamps and numbers at their
-  // longest, and the two dates and times.
-  room_but_values_ = joint_bytes_.size() + joints_.size() * kCopyStep + 2 * kMaxStampText +
-                     2 * (kMaxDecimalDigits + 1) + 2 * (kIsoDatePrefixText + kIsoTimeText);
+  // Each joint's padding, a step past it, the two stamps and the two numbers
+  // in their copies' room, the two dates and times, and the quotes and guards
+  // of two CSV fields of the log's text written in place.
+  room_but_values_ = joint_bytes_.size() + joints_.size() * kCopyStep + 4 * kCopySize +
+                     2 * (kIsoDatePrefixText + kIsoTimeText) + 2 * kMaxCsvValueMarks;
 }
 
 void SilenceRecordTemplate::add_joint(std::string_view joint) {
@@ -160,23 +166,61 @@ inline char* SilenceRecordTemplate::put_joint(size_t index, char* out) const {
   return out + joint.size;
 }
 
+inline char* SilenceRecordTemplate::put_start(int32_t start_ms, char* out) const {
+  if (start_ms != last_end_ms_) return put_stamp(start_ms, out);
+  std::memcpy(out, last_end_stamp_, kCopySize);
+  return out + kIsoTimeText;
+}
+
+inline char* SilenceRecordTemplate::put_end(int32_t end_ms, char* out) {
+  char* end = put_stamp(end_ms, out);
+  // Only a stamp of kIsoTimeText bytes is kept.
+  last_end_ms_ = static_cast<size_t>(end - out) == kIsoTimeText ? end_ms : -1;
+  std::memcpy(last_end_stamp_, out, kIsoTimeText);
+  return end;
+}
+
+inline char* SilenceRecordTemplate::put_line_number(uint64_t line_number, char* out) {
+  // Counted on from the last where it is the next, within the numbers that a
+  // number field writes without a sign; written anew where it gains a digit.
+  bool counted = false;
+  if (line_number == last_line_number_ + 1 && last_line_number_ != 0 &&
+      line_number <= static_cast<uint64_t>(INT64_MAX)) {
+    size_t at = line_number_size_;
+    while (at > 0 && line_number_text_[at - 1] == '9')
+      line_number_text_[--at] = '0';
+    if (at > 0) {
+      ++line_number_text_[at - 1];
+      counted = true;
+    }
+  }
+  if (!counted) {
+    line_number_size_ = static_cast<size_t>(
+        write_signed_decimal(static_cast<int64_t>(line_number), line_number_text_) -
+        line_number_text_);
+  }
+  last_line_number_ = line_number;
+  std::memcpy(out, line_number_text_, kCopySize);
+  return out + line_number_size_;
+}
+
 template <typename PutValue>
 inline char* SilenceRecordTemplate::fill(const SilenceRecord& record, std::string_view line,
-                                         char* at, PutValue put_value) const {
+                                         char* at, PutValue put_value) {
   // With a date, a stamp within the day is kIsoTimeText bytes, its time the
   // same but for the mark before the milliseconds: kept for later.
   char start_time[kIsoTimeText];
   char end_time[kIsoTimeText];
   at = put_joint(0, at);
-  at = put_stamp(record.start_ms, at);
+  at = put_start(record.start_ms, at);
   if (dated_) keep_iso_time(at - kIsoTimeText, start_time);
   at = put_joint(1, at);
-  at = put_stamp(record.end_ms, at);
+  at = put_end(record.end_ms, at);
   if (dated_) keep_iso_time(at - kIsoTimeText, end_time);
   at = put_joint(2, at);
   at = write_signed_decimal(record.gap_ms, at);
   at = put_joint(3, at);
-  at = write_signed_decimal(static_cast<int64_t>(record.line_number), at);
+  at = put_line_number(record.line_number, at);
   at = put_joint(4, at);
   at = put_value(line, at);
   if (at == nullptr) return nullptr;
@@ -207,8 +251,16 @@ bool SilenceRecordTemplate::write_in_place(const SilenceRecord& record, std::str
   const PlainLogBytes plain = plain_bytes_;
   const auto copy_plain = [plain](std::string_view value, char* at) -> char* {
     if (plain.kind == PlainLogBytes::Kind::kJson) return plain_bytes::copy_json_plain(value, at);
-    if (!value.empty() && plain_bytes::starts_formula(value[0])) return nullptr;
-    return plain_bytes::copy_csv_plain(value, plain.separator, at);
+    // CSV: quoted where it holds the separator, after a "'" where it starts
+    // like a formula.
+    const plain_bytes::CsvFieldForm form = plain_bytes::csv_field_form(value, plain.separator);
+    if (form == plain_bytes::CsvFieldForm::kNeither) return nullptr;
+    const bool quoted = form == plain_bytes::CsvFieldForm::kQuoted;
+    if (quoted) *at++ = '"';
+    if (!value.empty() && plain_bytes::starts_formula(value[0])) *at++ = '\'';
+    at = plain_bytes::copy_steps(value, at);
+    if (quoted) *at++ = '"';
+    return at;
   };
   char* end = fill(record, line, output_->room_for(room_but_values_ + values_size), copy_plain);
   if (end == nullptr) return false;

@@ -27,6 +27,10 @@
 /// The text of a silence's record as joints around its values.
 class SilenceRecordTemplate {
  public:
+  /// The size of the copies of a stamp or a number kept for the next record:
+  /// they are copied whole, into room for their longest text.
+  static constexpr size_t kCopySize = 24;
+
   /// Asks `writer` for the record of a silence of `log` (with a unit or not),
   /// keeping what lies between its values. `writer` must be the one the
   /// records are then written through.
@@ -56,8 +60,12 @@ class SilenceRecordTemplate {
   /// `put_value(value, at)`, which returns the value's end, or null where it
   /// declines; returns the record's end, or null where it declined.
   template <typename PutValue>
-  char* fill(const SilenceRecord& record, std::string_view line, char* at,
-             PutValue put_value) const;
+  char* fill(const SilenceRecord& record, std::string_view line, char* at, PutValue put_value);
+  /// Write the start, the end and the line's number, each a copy where it is
+  /// the last end, or the number after the last record's; return their end.
+  char* put_start(int32_t start_ms, char* out) const;
+  char* put_end(int32_t end_ms, char* out);
+  char* put_line_number(uint64_t line_number, char* out);
   /// Writes `record` in place, in the output's own buffer, where its line and
   /// unit are plain_bytes_; false where they are not, or too long.
   bool write_in_place(const SilenceRecord& record, std::string_view line, bool* written);
@@ -82,6 +90,16 @@ class SilenceRecordTemplate {
   ReportBuffer* output_ = nullptr;
   PlainLogBytes plain_bytes_;
   RecordText text_;
+
+  /// The last record's end and its stamp, where the next one's silence most
+  /// often starts; -1 for none.
+  int32_t last_end_ms_ = -1;
+  char last_end_stamp_[kCopySize] = {};
+  /// The last record's line number and its text, where the next one's is
+  /// most often the next line; 0 for none.
+  uint64_t last_line_number_ = 0;
+  char line_number_text_[kCopySize] = {};
+  size_t line_number_size_ = 0;
 };
 
 #endif  // GAP_REPORT_OUTPUTS_RECORD_TEMPLATE_H_

@@ -111,6 +111,56 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
   }
 }
 
+// Records of the lines one after another, each silence starting where the
+// one before ended, as a scan at threshold 0 gives them: the numbers carried
+// over each power of ten and past the largest a number field writes
+// unsigned, the stamps past 100 hours (an undated log's) and back, lines
+// with the separator, a quote and a formula's start, shorter and longer than
+// a step.
+TEST(SilenceRecordTemplate, WritesRecordsOfLinesOneAfterAnother) {
+  const struct {
+    uint64_t first_number;
+    int count;
+  } runs[] = {{1, 12}, {95, 10}, {995, 10}, {999999, 3}, {5, 2}, {INT64_MAX - 1, 4}, {98, 4}};
+  const std::vector<std::string> lines = {"EQP 01:00:00'000 RUN",
+                                          "a,b;c|d\te",
+                                          "\"quoted\"",
+                                          "=1+2",
+                                          "-",
+                                          "",
+                                          "EQP 01:00:00'000 RUN WITH A,COMMA"};
+  for (const char format : {'j', ',', ';', '\t'}) {
+    for (const DayLog& log : {DayLog::of_day("261221"), DayLog::of_file("a.log")}) {
+      Written by_template(format);
+      Written by_fields(format);
+      SilenceRecordTemplate record_template;
+      record_template.make(record_of(log, 0, 0, 1, "", std::nullopt), by_template.writer.get());
+      ASSERT_TRUE(record_template.usable());
+      int32_t end_ms = 1000;
+      size_t next_line = 0;
+      for (const auto& run : runs) {
+        for (int i = 0; i < run.count; ++i) {
+          const int32_t start_ms = end_ms;
+          // Past 100 hours and back where the log has no date to hold it to the day.
+          end_ms = log.date || next_line % 5 != 4 ? start_ms % 80000000 + 1234 : 360000000 + i;
+          const std::string& line = lines[next_line++ % lines.size()];
+          const SilenceRecord record =
+              record_of(log, start_ms, end_ms, run.first_number + i, line, std::nullopt);
+          bool written = false;
+          if (!record_template.write(record, line, by_template.writer.get(), &written)) {
+            write_silence_fields(record, by_template.writer.get());
+            written = by_template.writer->end_record();
+          }
+          EXPECT_TRUE(written);
+          write_silence_fields(record, by_fields.writer.get());
+          by_fields.writer->end_record();
+        }
+      }
+      EXPECT_EQ(by_template.flushed(), by_fields.flushed()) << format << " " << log.path;
+    }
+  }
+}
+
 // A dated log's records keep the template across midnight: the start's
 // date is the day before's, the year's first day's the year before's.
 TEST(SilenceRecordTemplate, WritesTheStartsDateAcrossMidnight) {
@@ -175,6 +225,23 @@ TEST(SilenceRecordTemplate, IsNotUsedWhereAFieldIsMadeFromTheValues) {
   EXPECT_EQ(text, "");
 }
 
+/// Copies `text` as a JSON string's plain bytes and a step at a time, into
+/// room marked after it: the copy is `text` alone, and the JSON one is made
+/// only where `json_plain`.
+void expect_copies(const std::string& text, bool json_plain) {
+  std::string room(text.size() + 32, '#');
+  char* end = plain_bytes::copy_json_plain(text, room.data());
+  EXPECT_EQ(end != nullptr, json_plain) << text.size();
+  if (end != nullptr) {
+    EXPECT_EQ(room.substr(0, text.size()), text);
+    EXPECT_EQ(end, room.data() + text.size());
+  }
+  EXPECT_EQ(room.substr(text.size()), std::string(32, '#'));
+  std::string copy(text.size() + 32, '#');
+  EXPECT_EQ(plain_bytes::copy_steps(text, copy.data()), copy.data() + text.size());
+  EXPECT_EQ(copy, text + std::string(32, '#'));
+}
+
 TEST(PlainBytes, RunsEndAtTheFirstByteToEscapeOrQuote) {
   // Every length around a step, the byte at every place.
   for (size_t size = 0; size <= 40; ++size) {
@@ -194,6 +261,20 @@ TEST(PlainBytes, RunsEndAtTheFirstByteToEscapeOrQuote) {
           EXPECT_EQ(plain_bytes::csv_unquoted_run(text, separator), unquoted ? size : at);
         }
         EXPECT_EQ(plain_bytes::ascii_run(text), at == size || byte < 0x80 ? size : at);
+        expect_copies(text, json_plain);
+        for (const char separator : {',', ';', '|', '\t'}) {
+          const auto sep = static_cast<unsigned char>(separator);
+          const auto form = at == size || (plain_bytes::is_csv_text(byte) && byte != '"')
+                                ? (at < size && byte == sep ? plain_bytes::CsvFieldForm::kQuoted
+                                                            : plain_bytes::CsvFieldForm::kUnquoted)
+                                : plain_bytes::CsvFieldForm::kNeither;
+          const plain_bytes::CsvFieldForm found = plain_bytes::csv_field_form(text, separator);
+          // Eight bytes at a time, a tab is told apart from the controls only
+          // byte by byte: it may be found a byte to write otherwise.
+          if (plain_bytes::kStep == 16 || found != plain_bytes::CsvFieldForm::kNeither) {
+            EXPECT_EQ(found, form) << size << " " << at << " " << separator;
+          }
+        }
       }
     }
   }
