@@ -181,36 +181,34 @@ size_t plain_run(std::string_view text, Specials specials, IsPlain is_plain) {
   return at;
 }
 
-/// Copies `text` to `out`, a step at a time, where `specials` and `is_plain`
-/// find each of its bytes plain, and returns the copy's end; else returns
-/// null, some of the copy written. No byte past `text` is loaded, and none
-/// past the copy's end stored: the last step overlaps the one before.
+/// Copies the run of bytes at the start of `text` that `is_plain` takes,
+/// found a step at a time by `specials`, to `out`, and returns its length.
+/// Bytes after the run may be copied too, but none is loaded past `text`,
+/// nor stored past its copy: the last step overlaps the one before.
 template <typename Specials, typename IsPlain>
-char* copy_plain(std::string_view text, Specials specials, IsPlain is_plain, char* out) {
+size_t copy_plain_run(std::string_view text, Specials specials, IsPlain is_plain, char* out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
-  if (size < kStep) {
-    for (size_t at = 0; at < size; ++at) {
-      if (!is_plain(bytes[at])) return nullptr;
-      out[at] = text[at];
-    }
-    return out + size;
-  }
   size_t at = 0;
-  for (; at + kStep <= size; at += kStep) {
-    if (specials(bytes + at) != 0) return nullptr;
-    std::memcpy(out + at, bytes + at, kStep);
+  if (size >= kStep) {
+    for (; at + kStep <= size; at += kStep) {
+      std::memcpy(out + at, bytes + at, kStep);
+      if (specials(bytes + at) != 0) break;
+    }
+    if (at == size) return size;
+    if (at + kStep > size && specials(bytes + size - kStep) == 0) {
+      std::memcpy(out + size - kStep, bytes + size - kStep, kStep);
+      return size;
+    }
   }
-  if (at < size) {
-    if (specials(bytes + size - kStep) != 0) return nullptr;
-    std::memcpy(out + size - kStep, bytes + size - kStep, kStep);
-  }
-  return out + size;
+  for (; at < size && is_plain(bytes[at]); ++at)
+    out[at] = text[at];
+  return at;
 }
 
-/// copy_plain() of the bytes a JSON string holds as they stand.
-inline char* copy_json_plain(std::string_view text, char* out) {
-  return copy_plain(
+/// copy_plain_run() of the bytes a JSON string holds as they stand.
+inline size_t copy_json_run(std::string_view text, char* out) {
+  return copy_plain_run(
       text, [](const unsigned char* at) { return json_specials(at); },
       [](unsigned char byte) { return is_json_plain(byte); }, out);
 }

@@ -7,7 +7,6 @@
 
 #include "days/day_log.h"
 #include "outputs/number_text.h"
-#include "outputs/plain_bytes.h"
 #include "scan/milliseconds.h"
 #include "scan/report_buffer.h"
 
@@ -85,9 +84,6 @@ std::vector<std::string> joints_of(const std::string& text, const Markers& marke
 /// step at a time: a copy of a fixed size takes no call.
 constexpr size_t kCopyStep = 16;
 
-/// The most bytes CSV writes around a field's text: its quotes and a "'".
-constexpr size_t kMaxCsvValueMarks = 3;
-
 /// Keeps the time of the stamp "06:07:13'455" at `stamp` as ISO 8601 writes
 /// it, "06:07:13.455", in `time`.
 inline void keep_iso_time(const char* stamp, char* time) {
@@ -135,17 +131,16 @@ void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWrite
       !joints.empty() && joints == joints_of(marked_record(fields_of_log, kMarkers[1], writer),
                                              kMarkers[1], with_unit_, date);
   output_ = writer->record_output();
-  plain_bytes_ = writer->plain_log_bytes();
   last_end_ms_ = -1;
   last_line_number_ = 0;
   if (!usable_) return;
   for (const std::string& joint : joints)
     add_joint(joint);
   // Each joint's padding, a step past it, the two stamps and the two numbers
-  // in their copies' room, the two dates and times, and the quotes and guards
-  // of two CSV fields of the log's text written in place.
+  // in their copies' room, the two dates and times, and what a writer puts
+  // around the two values of the log's text.
   room_but_values_ = joint_bytes_.size() + joints_.size() * kCopyStep + 4 * kCopySize +
-                     2 * (kIsoDatePrefixText + kIsoTimeText) + 2 * kMaxCsvValueMarks;
+                     2 * (kIsoDatePrefixText + kIsoTimeText) + 2 * kMaxLogValueMarks;
 }
 
 void SilenceRecordTemplate::add_joint(std::string_view joint) {
@@ -242,27 +237,15 @@ inline char* SilenceRecordTemplate::fill(const SilenceRecord& record, std::strin
 }
 
 bool SilenceRecordTemplate::write_in_place(const SilenceRecord& record, std::string_view line,
-                                           bool* written) {
+                                           const RecordWriter& writer, bool* written) {
   const size_t values_size = line.size() + (with_unit_ ? record.unit->size() : 0);
-  if (output_ == nullptr || plain_bytes_.kind == PlainLogBytes::Kind::kNone ||
-      values_size > ReportBuffer::kCapacity - room_but_values_) {
+  if (output_ == nullptr ||
+      values_size > (ReportBuffer::kCapacity - room_but_values_) / kMaxLogByteText) {
     return false;
   }
-  const PlainLogBytes plain = plain_bytes_;
-  const auto copy_plain = [plain](std::string_view value, char* at) -> char* {
-    if (plain.kind == PlainLogBytes::Kind::kJson) return plain_bytes::copy_json_plain(value, at);
-    // CSV: quoted where it holds the separator, after a "'" where it starts
-    // like a formula.
-    const plain_bytes::CsvFieldForm form = plain_bytes::csv_field_form(value, plain.separator);
-    if (form == plain_bytes::CsvFieldForm::kNeither) return nullptr;
-    const bool quoted = form == plain_bytes::CsvFieldForm::kQuoted;
-    if (quoted) *at++ = '"';
-    if (!value.empty() && plain_bytes::starts_formula(value[0])) *at++ = '\'';
-    at = plain_bytes::copy_steps(value, at);
-    if (quoted) *at++ = '"';
-    return at;
-  };
-  char* end = fill(record, line, output_->room_for(room_but_values_ + values_size), copy_plain);
+  char* end =
+      fill(record, line, output_->room_for(room_but_values_ + kMaxLogByteText * values_size),
+           [&writer](std::string_view value, char* at) { return writer.put_log_value(value, at); });
   if (end == nullptr) return false;
   output_->commit_to(end);
   *written = !output_->failed();
@@ -281,7 +264,7 @@ bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view 
                   record.start_days_before > 1))) {
     return false;
   }
-  if (write_in_place(record, line, written)) return true;
+  if (write_in_place(record, line, *writer, written)) return true;
   // The line and the unit as the writer writes them, the rest in room for
   // all but them after each.
   text_.clear();

@@ -66,9 +66,11 @@ class SilenceRecordTemplate {
   char* put_start(int32_t start_ms, char* out) const;
   char* put_end(int32_t end_ms, char* out);
   char* put_line_number(uint64_t line_number, char* out);
-  /// Writes `record` in place, in the output's own buffer, where its line and
-  /// unit are plain_bytes_; false where they are not, or too long.
-  bool write_in_place(const SilenceRecord& record, std::string_view line, bool* written);
+  /// Writes `record` in place, in the output's own buffer, where `writer`
+  /// puts its line and unit there (RecordWriter::put_log_value()); false
+  /// where it does not, or they are too long.
+  bool write_in_place(const SilenceRecord& record, std::string_view line,
+                      const RecordWriter& writer, bool* written);
 
   bool usable_ = false;
   bool with_unit_ = false;
@@ -85,10 +87,8 @@ class SilenceRecordTemplate {
   std::vector<Joint> joints_;
   /// Room enough for a record but for its line and its unit.
   size_t room_but_values_ = 0;
-  /// The writer's output, where a record may be written in place, and the
-  /// bytes it writes as they stand.
+  /// The writer's output, where a record may be written in place.
   ReportBuffer* output_ = nullptr;
-  PlainLogBytes plain_bytes_;
   RecordText text_;
 
   /// The last record's end and its stamp, where the next one's silence most

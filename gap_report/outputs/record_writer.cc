@@ -96,6 +96,33 @@ void append_json_escaped(std::string_view utf8, RecordText* out) {
   }
 }
 
+/// The most bytes put_json_log_byte() writes.
+constexpr size_t kMaxJsonByteText = 6;
+static_assert(kMaxJsonByteText <= kMaxLogByteText, "a log's byte fits its room");
+
+/// Writes the log's windows-1252 `byte`, one a JSON string does not hold as
+/// it stands, as its character in the body of a JSON string: escaped, or in
+/// UTF-8. Returns the end.
+char* put_json_log_byte(unsigned char byte, char* out) {
+  const char32_t character = windows_1252_character(byte);
+  if (character == '"' || character == '\\') {
+    *out++ = '\\';
+    *out++ = static_cast<char>(character);
+  } else if (character == '\n' || character == '\r' || character == '\t') {
+    *out++ = '\\';
+    *out++ = character == '\n' ? 'n' : character == '\r' ? 'r' : 't';
+  } else if (is_control_character(character)) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::memcpy(out, "\\u00", 4);
+    out[4] = kHexDigits[character >> 4];
+    out[5] = kHexDigits[character & 0xF];
+    out += 6;
+  } else {
+    out = write_utf8(character, out);
+  }
+  return out;
+}
+
 /// Appends the log's windows-1252 `bytes` as the body of a JSON string.
 void append_json_log_text(std::string_view bytes, RecordText* out) {
   while (!bytes.empty()) {
@@ -103,11 +130,8 @@ void append_json_log_text(std::string_view bytes, RecordText* out) {
     out->append(bytes.data(), run);
     bytes.remove_prefix(run);
     if (bytes.empty()) break;
-    // A byte to escape, or one above ASCII: as UTF-8, escaped as it needs.
-    char32_t character = windows_1252_character(static_cast<unsigned char>(bytes[0]));
-    std::string utf8;
-    append_utf8(character, &utf8);
-    append_json_escaped(utf8, out);
+    char* at = out->room_for(kMaxJsonByteText);
+    out->commit_to(put_json_log_byte(static_cast<unsigned char>(bytes[0]), at));
     bytes.remove_prefix(1);
   }
 }
@@ -315,6 +339,20 @@ ReportBuffer* CsvWriter::record_output() {
   return in_place_output(out_, capture_);
 }
 
+char* CsvWriter::put_log_value(std::string_view bytes, char* out) const {
+  // Quoted where it holds the separator, after a "'" where it starts like a
+  // formula; a quote to double, or a byte to write otherwise, is left to
+  // append_log_value().
+  const plain_bytes::CsvFieldForm form = plain_bytes::csv_field_form(bytes, separator_);
+  if (form == plain_bytes::CsvFieldForm::kNeither) return nullptr;
+  const bool quoted = form == plain_bytes::CsvFieldForm::kQuoted;
+  if (quoted) *out++ = '"';
+  if (!bytes.empty() && starts_formula(bytes[0])) *out++ = '\'';
+  out = plain_bytes::copy_steps(bytes, out);
+  if (quoted) *out++ = '"';
+  return out;
+}
+
 // JsonLinesWriter.
 
 void JsonLinesWriter::put_name(std::string_view name) {
@@ -405,4 +443,15 @@ bool JsonLinesWriter::write_record_text(std::string_view text) {
 
 ReportBuffer* JsonLinesWriter::record_output() {
   return in_place_output(out_, capture_);
+}
+
+char* JsonLinesWriter::put_log_value(std::string_view bytes, char* out) const {
+  for (;;) {
+    const size_t run = plain_bytes::copy_json_run(bytes, out);
+    out += run;
+    bytes.remove_prefix(run);
+    if (bytes.empty()) return out;
+    out = put_json_log_byte(static_cast<unsigned char>(bytes[0]), out);
+    bytes.remove_prefix(1);
+  }
 }

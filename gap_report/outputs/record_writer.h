@@ -55,19 +55,10 @@ class RecordText {
   char* capacity_end_ = nullptr;
 };
 
-/// Which of the log's bytes a writer writes as they stand in a field of the
-/// log's text: a template (record_template.h) copies a value made of them
-/// alone, and asks the writer for the rest.
-struct PlainLogBytes {
-  enum class Kind {
-    kNone,  ///< none: the writer writes every value
-    kJson,  ///< printable ASCII but the quote and the backslash
-    kCsv,   ///< those of an unquoted field, the first not one that starts a formula
-  };
-  Kind kind = Kind::kNone;
-  /// CSV's separator.
-  char separator = ',';
-};
+/// The most bytes a writer writes for one of the log's bytes in a field of
+/// them, and around such a field's text: the room put_log_value() takes.
+inline constexpr size_t kMaxLogByteText = 6;
+inline constexpr size_t kMaxLogValueMarks = 3;
 
 /// Takes records field by field and writes them in one format.
 class RecordWriter {
@@ -109,8 +100,15 @@ class RecordWriter {
   /// Where a template may write a record's whole text in place, as
   /// write_record_text() would hand it on; null for none.
   virtual ReportBuffer* record_output() { return nullptr; }
-  /// The log's bytes that append_log_value() appends as they stand.
-  virtual PlainLogBytes plain_log_bytes() const { return {}; }
+  /// Writes at `out` what append_log_value() appends of `bytes`, and returns
+  /// its end; `out` has room for kMaxLogByteText bytes for each byte and
+  /// kMaxLogValueMarks. Returns null, having written there what it may,
+  /// where it writes such a value only through append_log_value().
+  virtual char* put_log_value(std::string_view bytes, char* out) const {
+    (void)bytes;
+    (void)out;
+    return nullptr;
+  }
 };
 
 /// How much of a record a writer gathers before it hands it on in parts.
@@ -177,7 +175,7 @@ class CsvWriter : public RecordWriter {
   bool write_record_text(std::string_view text) override;
   void append_log_value(std::string_view bytes, RecordText* out) override;
   ReportBuffer* record_output() override;
-  PlainLogBytes plain_log_bytes() const override { return {PlainLogBytes::Kind::kCsv, separator_}; }
+  char* put_log_value(std::string_view bytes, char* out) const override;
 
  private:
   void start_field();
@@ -230,7 +228,7 @@ class JsonLinesWriter : public RecordWriter {
   bool write_record_text(std::string_view text) override;
   void append_log_value(std::string_view bytes, RecordText* out) override;
   ReportBuffer* record_output() override;
-  PlainLogBytes plain_log_bytes() const override { return {PlainLogBytes::Kind::kJson}; }
+  char* put_log_value(std::string_view bytes, char* out) const override;
 
  private:
   void put_name(std::string_view name);

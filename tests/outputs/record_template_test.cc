@@ -54,6 +54,23 @@ SilenceRecord record_of(const DayLog& log, int32_t start_ms, int32_t end_ms, uin
   return record;
 }
 
+/// Writes `record`, whose line is `line`, through `record_template` to
+/// `by_template`, field by field where it declines, and field by field to
+/// `by_fields`; returns whether the template took it.
+bool write_both(const SilenceRecord& record, std::string_view line,
+                SilenceRecordTemplate* record_template, Written* by_template, Written* by_fields) {
+  bool written = false;
+  const bool taken = record_template->write(record, line, by_template->writer.get(), &written);
+  if (!taken) {
+    write_silence_fields(record, by_template->writer.get());
+    written = by_template->writer->end_record();
+  }
+  EXPECT_TRUE(written);
+  write_silence_fields(record, by_fields->writer.get());
+  by_fields->writer->end_record();
+  return taken;
+}
+
 // The same records through the template and field by field, in every format,
 // for lines of every kind of byte: where the template declines, the record
 // is written field by field, so the two must never differ.
@@ -91,15 +108,7 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
                         with_unit ? std::optional<std::string_view>(unit) : std::nullopt);
           // Within the day, across midnight, across a day more.
           record.start_days_before = random() % 4 == 0 ? random() % 3 : 0;
-          bool written = false;
-          if (!record_template.write(record, line, by_template.writer.get(), &written)) {
-            ++declined;
-            write_silence_fields(record, by_template.writer.get());
-            written = by_template.writer->end_record();
-          }
-          EXPECT_TRUE(written);
-          write_silence_fields(record, by_fields.writer.get());
-          by_fields.writer->end_record();
+          if (!write_both(record, line, &record_template, &by_template, &by_fields)) ++declined;
         }
         EXPECT_EQ(by_template.flushed(), by_fields.flushed()) << format << " " << log.path;
         // Stamps outside the day, a start two days before and the line too
@@ -146,14 +155,7 @@ TEST(SilenceRecordTemplate, WritesRecordsOfLinesOneAfterAnother) {
           const std::string& line = lines[next_line++ % lines.size()];
           const SilenceRecord record =
               record_of(log, start_ms, end_ms, run.first_number + i, line, std::nullopt);
-          bool written = false;
-          if (!record_template.write(record, line, by_template.writer.get(), &written)) {
-            write_silence_fields(record, by_template.writer.get());
-            written = by_template.writer->end_record();
-          }
-          EXPECT_TRUE(written);
-          write_silence_fields(record, by_fields.writer.get());
-          by_fields.writer->end_record();
+          write_both(record, line, &record_template, &by_template, &by_fields);
         }
       }
       EXPECT_EQ(by_template.flushed(), by_fields.flushed()) << format << " " << log.path;
@@ -225,17 +227,13 @@ TEST(SilenceRecordTemplate, IsNotUsedWhereAFieldIsMadeFromTheValues) {
   EXPECT_EQ(text, "");
 }
 
-/// Copies `text` as a JSON string's plain bytes and a step at a time, into
-/// room marked after it: the copy is `text` alone, and the JSON one is made
-/// only where `json_plain`.
-void expect_copies(const std::string& text, bool json_plain) {
+/// Copies the plain run of `text`, `json_run` bytes, as a JSON string holds
+/// it, and all of `text` a step at a time, into room marked after it: each
+/// copy holds its bytes, and none is written past `text`.
+void expect_copies(const std::string& text, size_t json_run) {
   std::string room(text.size() + 32, '#');
-  char* end = plain_bytes::copy_json_plain(text, room.data());
-  EXPECT_EQ(end != nullptr, json_plain) << text.size();
-  if (end != nullptr) {
-    EXPECT_EQ(room.substr(0, text.size()), text);
-    EXPECT_EQ(end, room.data() + text.size());
-  }
+  EXPECT_EQ(plain_bytes::copy_json_run(text, room.data()), json_run) << text.size();
+  EXPECT_EQ(room.substr(0, json_run), text.substr(0, json_run));
   EXPECT_EQ(room.substr(text.size()), std::string(32, '#'));
   std::string copy(text.size() + 32, '#');
   EXPECT_EQ(plain_bytes::copy_steps(text, copy.data()), copy.data() + text.size());
@@ -261,7 +259,7 @@ TEST(PlainBytes, RunsEndAtTheFirstByteToEscapeOrQuote) {
           EXPECT_EQ(plain_bytes::csv_unquoted_run(text, separator), unquoted ? size : at);
         }
         EXPECT_EQ(plain_bytes::ascii_run(text), at == size || byte < 0x80 ? size : at);
-        expect_copies(text, json_plain);
+        expect_copies(text, json_plain ? size : at);
         for (const char separator : {',', ';', '|', '\t'}) {
           const auto sep = static_cast<unsigned char>(separator);
           const auto form = at == size || (plain_bytes::is_csv_text(byte) && byte != '"')
