@@ -51,8 +51,11 @@ size_t write_stamp(int32_t stamp_ms, char* out) {
   if (negative) *end++ = '-';
   const uint32_t hours = ms / kMsPerHour;
   end = write_decimal(hours, 2, end);
-  write_stamp_minutes(ms - hours * kMsPerHour, end);
-  return static_cast<size_t>(end + 10 - out);
+  // The rest as within the first hour, after its "00".
+  char rest[kIsoTimeText];
+  write_clock_stamp(ms - hours * kMsPerHour, rest);
+  std::memcpy(end, rest + 2, kIsoTimeText - 2);
+  return static_cast<size_t>(end + kIsoTimeText - 2 - out);
 }
 
 std::string format_stamp(int32_t stamp_ms) {

@@ -50,7 +50,7 @@ inline int decimal_digits(uint64_t value) {
   // that many bits, or one more.
   const int bits = 64 - __builtin_clzll(value | 1);
   const int guess = bits * 1233 >> 12;
-  return guess + 1 - (value < kPowersOfTen[guess]);
+  return guess + 1 - ((value | 1) < kPowersOfTen[guess]);
 }
 
 /// Writes `value` in decimal at `out`, with leading zeros to at least
@@ -87,10 +87,45 @@ inline char* write_decimal(uint64_t value, int min_digits, char* out) {
   return end;
 }
 
+// The texts below are made in registers, a word holding bytes in the order
+// they lie in memory, and stored whole: a copy of one read back at once
+// waits on no byte stores.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first byte is its lowest");
+
+/// The two digits of `value`, below 100, as they lie in memory.
+inline uint16_t two_digits(uint32_t value) {
+  uint16_t digits;
+  std::memcpy(&digits, kTwoDigits + value * 2, 2);
+  return digits;
+}
+
+/// The eight decimal digits of `value`, below 10^8, leading zeros and all, in
+/// one word: split into halves, quarters and digits, each lane of the word
+/// at once, by multiplications that divide exactly within their range.
+inline uint64_t eight_digits(uint32_t value) {
+  // abcdefgh: abcd in the low half, efgh in the high one (each below 10^4).
+  uint64_t lanes = value / 10000 | uint64_t{value % 10000} << 32;
+  // ab and cd in 16-bit lanes: v * 5243 >> 19 is v / 100 below 43,699.
+  const uint64_t hundreds = (lanes * 5243 >> 19) & 0x0000007F0000007F;
+  lanes = hundreds | (lanes - hundreds * 100) << 16;
+  // Each digit in a byte: v * 103 >> 10 is v / 10 below 179.
+  const uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000F;
+  lanes = tens | (lanes - tens * 10) << 8;
+  return lanes + 0x3030303030303030;
+}
+
 /// Writes `number` in decimal at `out`, with its sign, and returns the end.
+/// `out` has room for kMaxDecimalDigits + 1 bytes, though fewer are written:
+/// a number of up to eight digits is stored whole.
 inline char* write_signed_decimal(int64_t number, char* out) {
   if (number < 0) *out++ = '-';
-  return write_decimal(number < 0 ? 0 - static_cast<uint64_t>(number) : number, 1, out);
+  const uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : number;
+  if (magnitude >= 100000000) return write_decimal(magnitude, 1, out);
+  const int digits = decimal_digits(magnitude);
+  // The leading zeros shifted out, the digits to the first bytes.
+  const uint64_t text = eight_digits(static_cast<uint32_t>(magnitude)) >> (8 * (8 - digits));
+  std::memcpy(out, &text, sizeof text);
+  return out + digits;
 }
 
 /// The length of a silence of `gap_ms` milliseconds, as "+35.201s" under a
@@ -119,28 +154,45 @@ size_t write_stamp(int32_t stamp_ms, char* out);
 /// The stamps up to 99:59:59'999, which write_clock_stamp() writes.
 inline constexpr uint32_t kClockStampEndMs = 100 * 3600000;
 
-/// Writes the part of a stamp after its hours, ":07:13'455", of `ms` within
-/// the hour, in its 10 bytes at `out`.
-inline void write_stamp_minutes(uint32_t ms, char* out) {
+/// The text of a stamp from 0 to kClockStampEndMs, "06:07:13'455", in two
+/// words.
+struct ClockStampText {
+  uint64_t time;      ///< "06:07:13"
+  uint32_t fraction;  ///< "'455"
+
+  /// Writes the stamp, kIsoTimeText bytes, at `out`.
+  void write(char* out) const {
+    std::memcpy(out, &time, sizeof time);
+    std::memcpy(out + sizeof time, &fraction, sizeof fraction);
+  }
+  /// Writes its time as ISO 8601 does, "06:07:13.455", at `out`.
+  void write_iso(char* out) const {
+    const uint32_t iso_fraction = (fraction & ~uint32_t{0xFF}) | '.';
+    std::memcpy(out, &time, sizeof time);
+    std::memcpy(out + sizeof time, &iso_fraction, sizeof iso_fraction);
+  }
+};
+
+/// The text of the stamp `stamp_ms`, from 0 to kClockStampEndMs, as
+/// format_stamp() writes it.
+inline ClockStampText clock_stamp_text(uint32_t stamp_ms) {
+  const uint32_t hours = stamp_ms / 3600000;
+  uint32_t ms = stamp_ms - hours * 3600000;
   const uint32_t minutes = ms / 60000;
   ms -= minutes * 60000;
   const uint32_t seconds = ms / 1000;
   ms -= seconds * 1000;
-  out[0] = ':';
-  std::memcpy(out + 1, kTwoDigits + minutes * 2, 2);
-  out[3] = ':';
-  std::memcpy(out + 4, kTwoDigits + seconds * 2, 2);
-  out[6] = '\'';
-  out[7] = static_cast<char>('0' + ms / 100);
-  std::memcpy(out + 8, kTwoDigits + ms % 100 * 2, 2);
+  const uint64_t time = two_digits(hours) | uint64_t{':'} << 16 |
+                        uint64_t{two_digits(minutes)} << 24 | uint64_t{':'} << 40 |
+                        uint64_t{two_digits(seconds)} << 48;
+  const uint32_t fraction = '\'' | ('0' + ms / 100) << 8 | uint32_t{two_digits(ms % 100)} << 16;
+  return {time, fraction};
 }
 
 /// Writes the stamp `stamp_ms`, from 0 to kClockStampEndMs, as format_stamp()
-/// does, in its kIsoTimeText bytes at `out`: inline, for the records.
+/// does, in its kIsoTimeText bytes at `out`.
 inline void write_clock_stamp(uint32_t stamp_ms, char* out) {
-  const uint32_t hours = stamp_ms / 3600000;
-  std::memcpy(out, kTwoDigits + hours * 2, 2);
-  write_stamp_minutes(stamp_ms - hours * 3600000, out + 2);
+  clock_stamp_text(stamp_ms).write(out);
 }
 
 /// The length of a time of the day as ISO 8601 writes it, "06:07:13.455",

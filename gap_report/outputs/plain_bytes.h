@@ -228,25 +228,24 @@ inline char* copy_steps(std::string_view text, char* out) {
   return out + size;
 }
 
-/// How a CSV field holds a text whose bytes it holds as they stand.
-enum class CsvFieldForm {
-  kUnquoted,
-  kQuoted,   ///< it holds the separator
-  kNeither,  ///< it holds a quote, or a byte to write otherwise (csv_text_run())
-};
-
-/// The form of a CSV field of `text`, looked at a step at a time.
-inline CsvFieldForm csv_field_form(std::string_view text, char separator) {
+/// Copies `text` to `out`, a step at a time, where a CSV field holds each of
+/// its bytes as it stands, quoted or not (no quote, nothing but CSV text:
+/// csv_text_run()), and returns the copy's end, with `*quoted` telling
+/// whether it holds `separator`; else returns null, some of it written. No
+/// byte is loaded past `text`, nor stored past its copy.
+inline char* copy_csv_text(std::string_view text, char separator, char* out, bool* quoted) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const auto sep = static_cast<unsigned char>(separator);
   const size_t size = text.size();
-  bool quoted = false;
   if (size < kStep) {
+    bool separated = false;
     for (size_t at = 0; at < size; ++at) {
-      if (!is_csv_text(bytes[at]) || bytes[at] == '"') return CsvFieldForm::kNeither;
-      quoted |= bytes[at] == sep;
+      if (!is_csv_text(bytes[at]) || bytes[at] == '"') return nullptr;
+      separated |= bytes[at] == sep;
+      out[at] = text[at];
     }
-    return quoted ? CsvFieldForm::kQuoted : CsvFieldForm::kUnquoted;
+    *quoted = separated;
+    return out + size;
   }
   StepBits kept = 0;
   StepBits quoting = 0;
@@ -256,12 +255,13 @@ inline CsvFieldForm csv_field_form(std::string_view text, char separator) {
     StepBits step_kept;
     StepBits step_quoting;
     csv_field_specials(bytes + from, sep, &step_kept, &step_quoting);
+    std::memcpy(out + from, bytes + from, kStep);
     kept |= step_kept;
     quoting |= step_quoting;
     if (from + kStep == size) break;
   }
-  if (kept != 0) return CsvFieldForm::kNeither;
-  return quoting != 0 ? CsvFieldForm::kQuoted : CsvFieldForm::kUnquoted;
+  *quoted = quoting != 0;
+  return kept == 0 ? out + size : nullptr;
 }
 
 /// The length of the run of bytes at the start of `text` that a JSON string

@@ -84,28 +84,12 @@ std::vector<std::string> joints_of(const std::string& text, const Markers& marke
 /// step at a time: a copy of a fixed size takes no call.
 constexpr size_t kCopyStep = 16;
 
-/// Keeps the time of the stamp "06:07:13'455" at `stamp` as ISO 8601 writes
-/// it, "06:07:13.455", in `time`.
-inline void keep_iso_time(const char* stamp, char* time) {
-  std::memcpy(time, stamp, kIsoTimeText);
-  time[8] = '.';
-}
-
-/// Writes `time` (kIsoTimeText bytes) after its date's prefix, "2026-12-21T",
+/// Writes `time` as ISO 8601 does after its date's prefix, "2026-12-21T",
 /// and returns its end.
-inline char* put_date_time(const char* date_prefix, const char* time, char* out) {
+inline char* put_date_time(const char* date_prefix, const ClockStampText& time, char* out) {
   std::memcpy(out, date_prefix, kIsoDatePrefixText);
-  std::memcpy(out + kIsoDatePrefixText, time, kIsoTimeText);
+  time.write_iso(out + kIsoDatePrefixText);
   return out + kIsoDatePrefixText + kIsoTimeText;
-}
-
-/// Writes the stamp `stamp_ms`, not negative, and returns its end: most in
-/// place, a stamp of 100 hours or more as write_stamp() writes it.
-inline char* put_stamp(int32_t stamp_ms, char* out) {
-  const auto ms = static_cast<uint32_t>(stamp_ms);
-  if (ms >= kClockStampEndMs) return out + write_stamp(stamp_ms, out);
-  write_clock_stamp(ms, out);
-  return out + kIsoTimeText;
 }
 
 /// The first kIsoDatePrefixText bytes of `day`'s date and time, into `prefix`.
@@ -132,15 +116,15 @@ void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWrite
                                              kMarkers[1], with_unit_, date);
   output_ = writer->record_output();
   last_end_ms_ = -1;
-  last_line_number_ = 0;
   if (!usable_) return;
   for (const std::string& joint : joints)
     add_joint(joint);
   // Each joint's padding, a step past it, the two stamps and the two numbers
-  // in their copies' room, the two dates and times, and what a writer puts
-  // around the two values of the log's text.
-  room_but_values_ = joint_bytes_.size() + joints_.size() * kCopyStep + 4 * kCopySize +
-                     2 * (kIsoDatePrefixText + kIsoTimeText) + 2 * kMaxLogValueMarks;
+  // in the room they are written in, the two dates and times, and what a
+  // writer puts around the two values of the log's text.
+  room_but_values_ = joint_bytes_.size() + joints_.size() * kCopyStep + 2 * kMaxStampText +
+                     2 * (kMaxDecimalDigits + 1) + 2 * (kIsoDatePrefixText + kIsoTimeText) +
+                     2 * kMaxLogValueMarks;
 }
 
 void SilenceRecordTemplate::add_joint(std::string_view joint) {
@@ -150,72 +134,59 @@ void SilenceRecordTemplate::add_joint(std::string_view joint) {
   joint_bytes_.resize(joint_bytes_.size() + kCopyStep - joint.size() % kCopyStep);
 }
 
-inline char* SilenceRecordTemplate::put_joint(size_t index, char* out) const {
-  const Joint joint = joints_[index];
-  const char* from = joint_bytes_.data() + joint.offset;
+inline char* SilenceRecordTemplate::put_joint(const char* padded, size_t size, char* out) {
   size_t at = 0;
   do {
-    std::memcpy(out + at, from + at, kCopyStep);
+    std::memcpy(out + at, padded + at, kCopyStep);
     at += kCopyStep;
-  } while (at < joint.size);
-  return out + joint.size;
+  } while (at < size);
+  return out + size;
 }
 
-inline char* SilenceRecordTemplate::put_start(int32_t start_ms, char* out) const {
-  if (start_ms != last_end_ms_) return put_stamp(start_ms, out);
-  std::memcpy(out, last_end_stamp_, kCopySize);
+inline char* SilenceRecordTemplate::put_start(int32_t start_ms, char* out,
+                                              ClockStampText* text) const {
+  const auto ms = static_cast<uint32_t>(start_ms);
+  if (ms >= kClockStampEndMs) return out + write_stamp(start_ms, out);
+  *text = start_ms == last_end_ms_ ? last_end_text_ : clock_stamp_text(ms);
+  text->write(out);
   return out + kIsoTimeText;
 }
 
-inline char* SilenceRecordTemplate::put_end(int32_t end_ms, char* out) {
-  char* end = put_stamp(end_ms, out);
-  // Only a stamp of kIsoTimeText bytes is kept.
-  last_end_ms_ = static_cast<size_t>(end - out) == kIsoTimeText ? end_ms : -1;
-  std::memcpy(last_end_stamp_, out, kIsoTimeText);
-  return end;
-}
-
-inline char* SilenceRecordTemplate::put_line_number(uint64_t line_number, char* out) {
-  // Counted on from the last where it is the next, within the numbers that a
-  // number field writes without a sign; written anew where it gains a digit.
-  bool counted = false;
-  if (line_number == last_line_number_ + 1 && last_line_number_ != 0 &&
-      line_number <= static_cast<uint64_t>(INT64_MAX)) {
-    size_t at = line_number_size_;
-    while (at > 0 && line_number_text_[at - 1] == '9')
-      line_number_text_[--at] = '0';
-    if (at > 0) {
-      ++line_number_text_[at - 1];
-      counted = true;
-    }
+inline char* SilenceRecordTemplate::put_end(int32_t end_ms, char* out, ClockStampText* text) {
+  const auto ms = static_cast<uint32_t>(end_ms);
+  if (ms >= kClockStampEndMs) {
+    last_end_ms_ = -1;
+    return out + write_stamp(end_ms, out);
   }
-  if (!counted) {
-    line_number_size_ = static_cast<size_t>(
-        write_signed_decimal(static_cast<int64_t>(line_number), line_number_text_) -
-        line_number_text_);
-  }
-  last_line_number_ = line_number;
-  std::memcpy(out, line_number_text_, kCopySize);
-  return out + line_number_size_;
+  *text = clock_stamp_text(ms);
+  last_end_ms_ = end_ms;
+  last_end_text_ = *text;
+  text->write(out);
+  return out + kIsoTimeText;
 }
 
 template <typename PutValue>
 inline char* SilenceRecordTemplate::fill(const SilenceRecord& record, std::string_view line,
                                          char* at, PutValue put_value) {
-  // With a date, a stamp within the day is kIsoTimeText bytes, its time the
-  // same but for the mark before the milliseconds: kept for later.
-  char start_time[kIsoTimeText];
-  char end_time[kIsoTimeText];
+  // With a date, the stamps are within the day: their texts are kept for
+  // their times.
+  ClockStampText start_time = {};
+  ClockStampText end_time = {};
+  // Where the joints are, read once: the record's bytes might be anywhere.
+  const char* const joint_bytes = joint_bytes_.data();
+  const Joint* const joints = joints_.data();
+  const auto put_joint = [joint_bytes, joints](size_t index, char* out) {
+    return SilenceRecordTemplate::put_joint(joint_bytes + joints[index].offset, joints[index].size,
+                                            out);
+  };
   at = put_joint(0, at);
-  at = put_start(record.start_ms, at);
-  if (dated_) keep_iso_time(at - kIsoTimeText, start_time);
+  at = put_start(record.start_ms, at, &start_time);
   at = put_joint(1, at);
-  at = put_end(record.end_ms, at);
-  if (dated_) keep_iso_time(at - kIsoTimeText, end_time);
+  at = put_end(record.end_ms, at, &end_time);
   at = put_joint(2, at);
   at = write_signed_decimal(record.gap_ms, at);
   at = put_joint(3, at);
-  at = put_line_number(record.line_number, at);
+  at = write_signed_decimal(static_cast<int64_t>(record.line_number), at);
   at = put_joint(4, at);
   at = put_value(line, at);
   if (at == nullptr) return nullptr;

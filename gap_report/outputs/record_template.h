@@ -27,10 +27,6 @@
 /// The text of a silence's record as joints around its values.
 class SilenceRecordTemplate {
  public:
-  /// The size of the copies of a stamp or a number kept for the next record:
-  /// they are copied whole, into room for their longest text.
-  static constexpr size_t kCopySize = 24;
-
   /// Asks `writer` for the record of a silence of `log` (with a unit or not),
   /// keeping what lies between its values. `writer` must be the one the
   /// records are then written through.
@@ -54,18 +50,18 @@ class SilenceRecordTemplate {
   };
   /// Keeps `joint` as the next joint, padded for put_joint().
   void add_joint(std::string_view joint);
-  /// Copies joint `index`, padding and all, to `out` and returns its end.
-  char* put_joint(size_t index, char* out) const;
+  /// Copies the joint of `size` bytes at `padded`, padding and all, to `out`
+  /// and returns its end.
+  static char* put_joint(const char* padded, size_t size, char* out);
   /// Writes `record` from `at` on, its line `line` and its unit put by
   /// `put_value(value, at)`, which returns the value's end, or null where it
   /// declines; returns the record's end, or null where it declined.
   template <typename PutValue>
   char* fill(const SilenceRecord& record, std::string_view line, char* at, PutValue put_value);
-  /// Write the start, the end and the line's number, each a copy where it is
-  /// the last end, or the number after the last record's; return their end.
-  char* put_start(int32_t start_ms, char* out) const;
-  char* put_end(int32_t end_ms, char* out);
-  char* put_line_number(uint64_t line_number, char* out);
+  /// Write the start and the end, and return their end; a stamp within 100
+  /// hours is kept in `*text` too, the start copied where it is the last end.
+  char* put_start(int32_t start_ms, char* out, ClockStampText* text) const;
+  char* put_end(int32_t end_ms, char* out, ClockStampText* text);
   /// Writes `record` in place, in the output's own buffer, where `writer`
   /// puts its line and unit there (RecordWriter::put_log_value()); false
   /// where it does not, or they are too long.
@@ -91,15 +87,10 @@ class SilenceRecordTemplate {
   ReportBuffer* output_ = nullptr;
   RecordText text_;
 
-  /// The last record's end and its stamp, where the next one's silence most
+  /// The last record's end and its text, where the next one's silence most
   /// often starts; -1 for none.
   int32_t last_end_ms_ = -1;
-  char last_end_stamp_[kCopySize] = {};
-  /// The last record's line number and its text, where the next one's is
-  /// most often the next line; 0 for none.
-  uint64_t last_line_number_ = 0;
-  char line_number_text_[kCopySize] = {};
-  size_t line_number_size_ = 0;
+  ClockStampText last_end_text_ = {};
 };
 
 #endif  // GAP_REPORT_OUTPUTS_RECORD_TEMPLATE_H_

@@ -340,17 +340,19 @@ ReportBuffer* CsvWriter::record_output() {
 }
 
 char* CsvWriter::put_log_value(std::string_view bytes, char* out) const {
-  // Quoted where it holds the separator, after a "'" where it starts like a
-  // formula; a quote to double, or a byte to write otherwise, is left to
+  // After a "'" where it starts like a formula, quoted where it holds the
+  // separator; a quote to double, or a byte to write otherwise, is left to
   // append_log_value().
-  const plain_bytes::CsvFieldForm form = plain_bytes::csv_field_form(bytes, separator_);
-  if (form == plain_bytes::CsvFieldForm::kNeither) return nullptr;
-  const bool quoted = form == plain_bytes::CsvFieldForm::kQuoted;
-  if (quoted) *out++ = '"';
-  if (!bytes.empty() && starts_formula(bytes[0])) *out++ = '\'';
-  out = plain_bytes::copy_steps(bytes, out);
-  if (quoted) *out++ = '"';
-  return out;
+  const bool guarded = !bytes.empty() && starts_formula(bytes[0]);
+  if (guarded) out[0] = '\'';
+  bool quoted;
+  char* end = plain_bytes::copy_csv_text(bytes, separator_, out + guarded, &quoted);
+  if (end == nullptr || !quoted) return end;
+  // Found to need its quotes once copied: moved on by the first.
+  std::memmove(out + 1, out, static_cast<size_t>(end - out));
+  out[0] = '"';
+  end[1] = '"';
+  return end + 2;
 }
 
 // JsonLinesWriter.

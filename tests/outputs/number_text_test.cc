@@ -104,6 +104,15 @@ TEST(WriteDecimal, WritesEveryNumberOfDigits) {
     EXPECT_EQ(std::string(text, write_decimal(value, 6, text)),
               std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits);
   }
+  for (const uint64_t value : values) {
+    if (value > static_cast<uint64_t>(INT64_MAX)) continue;
+    const auto number = static_cast<int64_t>(value);
+    for (const int64_t signed_number : {number, -number}) {
+      char text[kMaxDecimalDigits + 1];
+      EXPECT_EQ(std::string(text, write_signed_decimal(signed_number, text)),
+                std::to_string(signed_number));
+    }
+  }
   char text[kMaxDecimalDigits + 1];
   EXPECT_EQ(std::string(text, write_signed_decimal(INT64_MIN, text)), "-9223372036854775808");
 }

@@ -130,7 +130,8 @@ TEST(SilenceRecordTemplate, WritesRecordsOfLinesOneAfterAnother) {
   const struct {
     uint64_t first_number;
     int count;
-  } runs[] = {{1, 12}, {95, 10}, {995, 10}, {999999, 3}, {5, 2}, {INT64_MAX - 1, 4}, {98, 4}};
+  } runs[] = {{1, 12}, {95, 10},           {995, 10}, {999999, 3},
+              {5, 2},  {INT64_MAX - 1, 4}, {98, 4},   {99999998, 4}};
   const std::vector<std::string> lines = {"EQP 01:00:00'000 RUN",
                                           "a,b;c|d\te",
                                           "\"quoted\"",
@@ -257,22 +258,24 @@ TEST(PlainBytes, RunsEndAtTheFirstByteToEscapeOrQuote) {
           const bool unquoted = at == size || (byte != static_cast<unsigned char>(separator) &&
                                                byte != '"' && byte != '\r' && byte != '\n');
           EXPECT_EQ(plain_bytes::csv_unquoted_run(text, separator), unquoted ? size : at);
+          const auto sep = static_cast<unsigned char>(separator);
+          const bool csv_text = at == size || (plain_bytes::is_csv_text(byte) && byte != '"');
+          std::string room(size + 32, '#');
+          bool quoted = false;
+          const char* end = plain_bytes::copy_csv_text(text, separator, room.data(), &quoted);
+          EXPECT_EQ(room.substr(size), std::string(32, '#'));
+          // Eight bytes at a time, a tab is told apart from the controls only
+          // byte by byte: it may be found a byte to write otherwise.
+          if (plain_bytes::kStep == 16 || end != nullptr) {
+            EXPECT_EQ(end != nullptr, csv_text) << size << " " << at << " " << separator;
+          }
+          if (end != nullptr) {
+            EXPECT_EQ(room.substr(0, size), text);
+            EXPECT_EQ(quoted, at < size && byte == sep) << size << " " << at;
+          }
         }
         EXPECT_EQ(plain_bytes::ascii_run(text), at == size || byte < 0x80 ? size : at);
         expect_copies(text, json_plain ? size : at);
-        for (const char separator : {',', ';', '|', '\t'}) {
-          const auto sep = static_cast<unsigned char>(separator);
-          const auto form = at == size || (plain_bytes::is_csv_text(byte) && byte != '"')
-                                ? (at < size && byte == sep ? plain_bytes::CsvFieldForm::kQuoted
-                                                            : plain_bytes::CsvFieldForm::kUnquoted)
-                                : plain_bytes::CsvFieldForm::kNeither;
-          const plain_bytes::CsvFieldForm found = plain_bytes::csv_field_form(text, separator);
-          // Eight bytes at a time, a tab is told apart from the controls only
-          // byte by byte: it may be found a byte to write otherwise.
-          if (plain_bytes::kStep == 16 || found != plain_bytes::CsvFieldForm::kNeither) {
-            EXPECT_EQ(found, form) << size << " " << at << " " << separator;
-          }
-        }
       }
     }
   }
