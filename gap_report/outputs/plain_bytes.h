@@ -47,6 +47,13 @@ inline bool starts_formula(char byte) {
 /// A step's bits, one a byte.
 using StepBits = unsigned;
 
+/// The place in the step at `step` of the first byte of `found`, its bits
+/// that are set: exact, one a byte.
+template <typename IsPlain>
+inline size_t first_found(StepBits found, const unsigned char*, IsPlain) {
+  return static_cast<size_t>(__builtin_ctz(found));
+}
+
 /// The bits of the 16 bytes at `at` that are not plain.
 inline unsigned json_specials(const unsigned char* at) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -162,6 +169,17 @@ inline void csv_field_specials(const unsigned char* at, unsigned char separator,
 
 constexpr size_t kStep = 8;
 
+/// The place in the step at `step` of the first byte that is not plain, where
+/// the step's bits found one: they may tell of bytes after it that are plain,
+/// so the step is looked at byte by byte.
+template <typename IsPlain>
+inline size_t first_found(StepBits, const unsigned char* step, IsPlain is_plain) {
+  size_t at = 0;
+  while (at < kStep && is_plain(step[at]))
+    ++at;
+  return at;
+}
+
 #endif
 
 /// The length of the run at the start of `text` of bytes that `is_plain`
@@ -189,21 +207,21 @@ template <typename Specials, typename IsPlain>
 size_t copy_plain_run(std::string_view text, Specials specials, IsPlain is_plain, char* out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
-  size_t at = 0;
-  if (size >= kStep) {
-    for (; at + kStep <= size; at += kStep) {
-      std::memcpy(out + at, bytes + at, kStep);
-      if (specials(bytes + at) != 0) break;
-    }
-    if (at == size) return size;
-    if (at + kStep > size && specials(bytes + size - kStep) == 0) {
-      std::memcpy(out + size - kStep, bytes + size - kStep, kStep);
-      return size;
-    }
+  if (size < kStep) {
+    size_t at = 0;
+    for (; at < size && is_plain(bytes[at]); ++at)
+      out[at] = text[at];
+    return at;
   }
-  for (; at < size && is_plain(bytes[at]); ++at)
-    out[at] = text[at];
-  return at;
+  for (size_t at = 0;; at += kStep) {
+    const size_t from = at + kStep <= size ? at : size - kStep;
+    std::memcpy(out + from, bytes + from, kStep);
+    if (const StepBits found = specials(bytes + from); found != 0) {
+      // The bytes of the step before `at` are plain: the first found lies after them.
+      return from + first_found(found, bytes + from, is_plain);
+    }
+    if (from + kStep == size) return size;
+  }
 }
 
 /// copy_plain_run() of the bytes a JSON string holds as they stand.
