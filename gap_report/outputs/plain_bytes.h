@@ -102,16 +102,26 @@ inline unsigned ascii_specials(const unsigned char* at) {
       _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
 }
 
-/// The bits of the 16 bytes at `at` that keep a CSV field from holding them
-/// as they stand, quoted or not (a quote, a byte that is not CSV text), and
-/// those that have it quoted (the separator).
-inline void csv_field_specials(const unsigned char* at, unsigned char separator, StepBits* kept,
-                               StepBits* quoting) {
+/// Steps' flags gathered over several steps, the bytes' comparisons as they
+/// are: told apart only at the end.
+using StepFlags = __m128i;
+inline StepFlags no_flags() {
+  return _mm_setzero_si128();
+}
+inline bool any_flag(StepFlags flags) {
+  return _mm_movemask_epi8(flags) != 0;
+}
+
+/// Adds to `kept` the bytes of the 16 at `at` that keep a CSV field from
+/// holding them as they stand, quoted or not (a quote, a byte that is not CSV
+/// text), and to `quoting` those that have it quoted (the separator).
+inline void add_csv_field_flags(const unsigned char* at, unsigned char separator, StepFlags* kept,
+                                StepFlags* quoting) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  *kept = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(csv_control_bytes(bytes), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')))));
-  *quoting = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(separator)))));
+  *kept = _mm_or_si128(
+      *kept, _mm_or_si128(csv_control_bytes(bytes), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+  *quoting =
+      _mm_or_si128(*quoting, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(separator))));
 }
 
 constexpr size_t kStep = 16;
@@ -161,10 +171,17 @@ inline uint64_t csv_specials(const unsigned char* at, unsigned char separator) {
   return csv_text_specials(at) | csv_quote_specials(at, separator);
 }
 
-inline void csv_field_specials(const unsigned char* at, unsigned char separator, StepBits* kept,
-                               StepBits* quoting) {
-  *kept = csv_text_specials(at) | bytes_equal(load_word(at), '"');
-  *quoting = bytes_equal(load_word(at), separator);
+using StepFlags = uint64_t;
+inline StepFlags no_flags() {
+  return 0;
+}
+inline bool any_flag(StepFlags flags) {
+  return flags != 0;
+}
+inline void add_csv_field_flags(const unsigned char* at, unsigned char separator, StepFlags* kept,
+                                StepFlags* quoting) {
+  *kept |= csv_text_specials(at) | bytes_equal(load_word(at), '"');
+  *quoting |= bytes_equal(load_word(at), separator);
 }
 
 constexpr size_t kStep = 8;
@@ -265,21 +282,17 @@ inline char* copy_csv_text(std::string_view text, char separator, char* out, boo
     *quoted = separated;
     return out + size;
   }
-  StepBits kept = 0;
-  StepBits quoting = 0;
+  StepFlags kept = no_flags();
+  StepFlags quoting = no_flags();
   for (size_t at = 0;; at += kStep) {
     // The last step overlaps the one before.
     const size_t from = at + kStep <= size ? at : size - kStep;
-    StepBits step_kept;
-    StepBits step_quoting;
-    csv_field_specials(bytes + from, sep, &step_kept, &step_quoting);
+    add_csv_field_flags(bytes + from, sep, &kept, &quoting);
     std::memcpy(out + from, bytes + from, kStep);
-    kept |= step_kept;
-    quoting |= step_quoting;
     if (from + kStep == size) break;
   }
-  *quoted = quoting != 0;
-  return kept == 0 ? out + size : nullptr;
+  *quoted = any_flag(quoting);
+  return any_flag(kept) ? nullptr : out + size;
 }
 
 /// The length of the run of bytes at the start of `text` that a JSON string

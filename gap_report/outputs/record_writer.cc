@@ -348,11 +348,12 @@ char* CsvWriter::put_log_value(std::string_view bytes, char* out) const {
   bool quoted;
   char* end = plain_bytes::copy_csv_text(bytes, separator_, out + guarded, &quoted);
   if (end == nullptr || !quoted) return end;
-  // Found to need its quotes once copied: moved on by the first.
-  std::memmove(out + 1, out, static_cast<size_t>(end - out));
+  // Found to need its quotes once copied: copied again after the first.
   out[0] = '"';
-  end[1] = '"';
-  return end + 2;
+  if (guarded) out[1] = '\'';
+  end = plain_bytes::copy_steps(bytes, out + 1 + guarded);
+  *end = '"';
+  return end + 1;
 }
 
 // JsonLinesWriter.
