@@ -176,12 +176,12 @@ struct ClockStampText {
 /// The text of the stamp `stamp_ms`, from 0 to kClockStampEndMs, as
 /// format_stamp() writes it.
 inline ClockStampText clock_stamp_text(uint32_t stamp_ms) {
+  // Each part from the stamp itself, not from the rest of the one before:
+  // the divisions run side by side.
   const uint32_t hours = stamp_ms / 3600000;
-  uint32_t ms = stamp_ms - hours * 3600000;
-  const uint32_t minutes = ms / 60000;
-  ms -= minutes * 60000;
-  const uint32_t seconds = ms / 1000;
-  ms -= seconds * 1000;
+  const uint32_t minutes = stamp_ms / 60000 % 60;
+  const uint32_t seconds = stamp_ms / 1000 % 60;
+  const uint32_t ms = stamp_ms % 1000;
   const uint64_t time = two_digits(hours) | uint64_t{':'} << 16 |
                         uint64_t{two_digits(minutes)} << 24 | uint64_t{':'} << 40 |
                         uint64_t{two_digits(seconds)} << 48;
