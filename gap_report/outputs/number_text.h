@@ -114,16 +114,26 @@ inline uint64_t eight_digits(uint32_t value) {
   return lanes + 0x3030303030303030;
 }
 
+/// The numbers decimal_word() writes: those of up to eight digits.
+inline constexpr uint32_t kDecimalWordEnd = 100000000;
+
+/// The decimal text of `value`, below kDecimalWordEnd, in the first
+/// `*digits` bytes of a word, the rest zero.
+inline uint64_t decimal_word(uint32_t value, int* digits) {
+  *digits = decimal_digits(value);
+  // The leading zeros shifted out, the digits to the first bytes.
+  return eight_digits(value) >> (8 * (8 - *digits));
+}
+
 /// Writes `number` in decimal at `out`, with its sign, and returns the end.
 /// `out` has room for kMaxDecimalDigits + 1 bytes, though fewer are written:
 /// a number of up to eight digits is stored whole.
 inline char* write_signed_decimal(int64_t number, char* out) {
   if (number < 0) *out++ = '-';
   const uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : number;
-  if (magnitude >= 100000000) return write_decimal(magnitude, 1, out);
-  const int digits = decimal_digits(magnitude);
-  // The leading zeros shifted out, the digits to the first bytes.
-  const uint64_t text = eight_digits(static_cast<uint32_t>(magnitude)) >> (8 * (8 - digits));
+  if (magnitude >= kDecimalWordEnd) return write_decimal(magnitude, 1, out);
+  int digits;
+  const uint64_t text = decimal_word(static_cast<uint32_t>(magnitude), &digits);
   std::memcpy(out, &text, sizeof text);
   return out + digits;
 }

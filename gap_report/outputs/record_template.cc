@@ -116,6 +116,7 @@ void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWrite
                                              kMarkers[1], with_unit_, date);
   output_ = writer->record_output();
   last_end_ms_ = -1;
+  line_number_digits_ = 0;
   if (!usable_) return;
   for (const std::string& joint : joints)
     add_joint(joint);
@@ -165,6 +166,23 @@ inline char* SilenceRecordTemplate::put_end(int32_t end_ms, char* out, ClockStam
   return out + kIsoTimeText;
 }
 
+inline char* SilenceRecordTemplate::put_line_number(uint64_t line_number, char* out) {
+  // Most often the line after the last record's: its last digit counted on
+  // in the word, where it is not a 9.
+  if (line_number == last_line_number_ + 1 && line_number_digits_ > 0 &&
+      (line_number_text_ >> (8 * (line_number_digits_ - 1)) & 0xFF) != '9') {
+    line_number_text_ += uint64_t{1} << (8 * (line_number_digits_ - 1));
+  } else if (line_number < kDecimalWordEnd) {
+    line_number_text_ = decimal_word(static_cast<uint32_t>(line_number), &line_number_digits_);
+  } else {
+    line_number_digits_ = 0;
+    return write_signed_decimal(static_cast<int64_t>(line_number), out);
+  }
+  last_line_number_ = line_number;
+  std::memcpy(out, &line_number_text_, sizeof line_number_text_);
+  return out + line_number_digits_;
+}
+
 template <typename PutValue>
 inline char* SilenceRecordTemplate::fill(const SilenceRecord& record, std::string_view line,
                                          char* at, PutValue put_value) {
@@ -186,7 +204,7 @@ inline char* SilenceRecordTemplate::fill(const SilenceRecord& record, std::strin
   at = put_joint(2, at);
   at = write_signed_decimal(record.gap_ms, at);
   at = put_joint(3, at);
-  at = write_signed_decimal(static_cast<int64_t>(record.line_number), at);
+  at = put_line_number(record.line_number, at);
   at = put_joint(4, at);
   at = put_value(line, at);
   if (at == nullptr) return nullptr;

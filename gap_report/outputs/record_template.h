@@ -62,6 +62,9 @@ class SilenceRecordTemplate {
   /// hours is kept in `*text` too, the start copied where it is the last end.
   char* put_start(int32_t start_ms, char* out, ClockStampText* text) const;
   char* put_end(int32_t end_ms, char* out, ClockStampText* text);
+  /// Writes the line's number, counted on from the last record's where it
+  /// is the next, and returns its end.
+  char* put_line_number(uint64_t line_number, char* out);
   /// Writes `record` in place, in the output's own buffer, where `writer`
   /// puts its line and unit there (RecordWriter::put_log_value()); false
   /// where it does not, or they are too long.
@@ -91,6 +94,11 @@ class SilenceRecordTemplate {
   /// often starts; -1 for none.
   int32_t last_end_ms_ = -1;
   ClockStampText last_end_text_ = {};
+  /// The last record's line number and its text, in the first
+  /// `line_number_digits_` bytes of a word; no digits for none.
+  uint64_t last_line_number_ = 0;
+  uint64_t line_number_text_ = 0;
+  int line_number_digits_ = 0;
 };
 
 #endif  // GAP_REPORT_OUTPUTS_RECORD_TEMPLATE_H_
