@@ -120,6 +120,12 @@ inline constexpr uint32_t kDecimalWordEnd = 100000000;
 /// The decimal text of `value`, below kDecimalWordEnd, in the first
 /// `*digits` bytes of a word, the rest zero.
 inline uint64_t decimal_word(uint32_t value, int* digits) {
+  if (value < 10000) {
+    // Two pairs from the table, as a silence's length most often is.
+    const uint32_t four = two_digits(value / 100) | uint32_t{two_digits(value % 100)} << 16;
+    *digits = 1 + (value >= 10) + (value >= 100) + (value >= 1000);
+    return four >> (8 * (4 - *digits));
+  }
   *digits = decimal_digits(value);
   // The leading zeros shifted out, the digits to the first bytes.
   return eight_digits(value) >> (8 * (8 - *digits));
