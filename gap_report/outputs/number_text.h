@@ -189,20 +189,27 @@ struct ClockStampText {
   }
 };
 
+/// The text of a stamp's hours, minutes and seconds, "06:07:13", of
+/// `second`, the seconds since midnight (below 360,000).
+inline uint64_t clock_time_word(uint32_t second) {
+  // Each part from the seconds themselves, not from the rest of the one
+  // before: the divisions run side by side.
+  const uint32_t hours = second / 3600;
+  const uint32_t minutes = second / 60 % 60;
+  return two_digits(hours) | uint64_t{':'} << 16 | uint64_t{two_digits(minutes)} << 24 |
+         uint64_t{':'} << 40 | uint64_t{two_digits(second % 60)} << 48;
+}
+
+/// The text of a stamp's milliseconds, "'455", of `ms`, below 1,000.
+inline uint32_t clock_fraction_word(uint32_t ms) {
+  return '\'' | ('0' + ms / 100) << 8 | uint32_t{two_digits(ms % 100)} << 16;
+}
+
 /// The text of the stamp `stamp_ms`, from 0 to kClockStampEndMs, as
 /// format_stamp() writes it.
 inline ClockStampText clock_stamp_text(uint32_t stamp_ms) {
-  // Each part from the stamp itself, not from the rest of the one before:
-  // the divisions run side by side.
-  const uint32_t hours = stamp_ms / 3600000;
-  const uint32_t minutes = stamp_ms / 60000 % 60;
-  const uint32_t seconds = stamp_ms / 1000 % 60;
-  const uint32_t ms = stamp_ms % 1000;
-  const uint64_t time = two_digits(hours) | uint64_t{':'} << 16 |
-                        uint64_t{two_digits(minutes)} << 24 | uint64_t{':'} << 40 |
-                        uint64_t{two_digits(seconds)} << 48;
-  const uint32_t fraction = '\'' | ('0' + ms / 100) << 8 | uint32_t{two_digits(ms % 100)} << 16;
-  return {time, fraction};
+  const uint32_t second = stamp_ms / 1000;
+  return {clock_time_word(second), clock_fraction_word(stamp_ms - second * 1000)};
 }
 
 /// Writes the stamp `stamp_ms`, from 0 to kClockStampEndMs, as format_stamp()

@@ -159,7 +159,12 @@ inline char* SilenceRecordTemplate::put_end(int32_t end_ms, char* out, ClockStam
     last_end_ms_ = -1;
     return out + write_stamp(end_ms, out);
   }
-  *text = clock_stamp_text(ms);
+  // Most often in the same second as the last end: its time is kept.
+  const uint32_t second = ms / 1000;
+  const uint64_t time = last_end_ms_ >= 0 && second == static_cast<uint32_t>(last_end_ms_) / 1000
+                            ? last_end_text_.time
+                            : clock_time_word(second);
+  *text = {time, clock_fraction_word(ms - second * 1000)};
   last_end_ms_ = end_ms;
   last_end_text_ = *text;
   text->write(out);

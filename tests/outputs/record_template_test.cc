@@ -121,11 +121,11 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
 }
 
 // Records of the lines one after another, each silence starting where the
-// one before ended, as a scan at threshold 0 gives them: the numbers carried
-// over each power of ten and past the largest a number field writes
-// unsigned, the stamps past 100 hours (an undated log's) and back, lines
-// with the separator, a quote and a formula's start, shorter and longer than
-// a step.
+// one before ended, as a scan at threshold 0 gives them: the ends within the
+// second of the one before and past it, the numbers carried over each power
+// of ten and past the largest a number field writes unsigned, the stamps
+// past 100 hours (an undated log's) and back, lines with the separator, a
+// quote and a formula's start, shorter and longer than a step.
 TEST(SilenceRecordTemplate, WritesRecordsOfLinesOneAfterAnother) {
   const struct {
     uint64_t first_number;
@@ -151,8 +151,10 @@ TEST(SilenceRecordTemplate, WritesRecordsOfLinesOneAfterAnother) {
       for (const auto& run : runs) {
         for (int i = 0; i < run.count; ++i) {
           const int32_t start_ms = end_ms;
-          // Past 100 hours and back where the log has no date to hold it to the day.
-          end_ms = log.date || next_line % 5 != 4 ? start_ms % 80000000 + 1234 : 360000000 + i;
+          // Within the second, into the next, past 100 hours and back where
+          // the log has no date to hold it to the day.
+          const int32_t gap_ms = next_line % 3 == 0 ? 1234 : 7;
+          end_ms = log.date || next_line % 5 != 4 ? start_ms % 80000000 + gap_ms : 360000000 + i;
           const std::string& line = lines[next_line++ % lines.size()];
           const SilenceRecord record =
               record_of(log, start_ms, end_ms, run.first_number + i, line, std::nullopt);
