@@ -233,7 +233,7 @@ inline char* SilenceRecordTemplate::fill(const SilenceRecord& record, std::strin
 bool SilenceRecordTemplate::write_in_place(const SilenceRecord& record, std::string_view line,
                                            const RecordWriter& writer, bool* written) {
   const size_t values_size = line.size() + (with_unit_ ? record.unit->size() : 0);
-  if (output_ == nullptr ||
+  if (output_ == nullptr || room_but_values_ > ReportBuffer::kCapacity ||
       values_size > (ReportBuffer::kCapacity - room_but_values_) / kMaxLogByteText) {
     return false;
   }

@@ -4,12 +4,15 @@
 // are the same text but for a few values: the stamps, the length, the line's
 // number, the line and its unit, and the stamps again with their date. That
 // date is the log's, or for a start across midnight the day before's: the
-// template keeps both, and the record says which. The writer is asked once for a record whose
-// values are markers, and the text between the markers is kept; each record
-// is then those joints and its values, put together in one buffer. A record
-// whose values the writer would not write as they stand (a quote to escape,
-// a byte above ASCII) is written field by field instead, as is every record
-// where the markers cannot be told apart from the rest.
+// template keeps both, and the record says which. The writer is asked once
+// for a record whose values are markers, and the text between the markers is
+// kept; each record is then those joints and its values, written in place in
+// the report's buffer, the writer putting the line and the unit there itself
+// (RecordWriter::put_log_value()). Where it does not (CSV's line with a
+// quote, say), the record is put together in a buffer of its own, the writer
+// appending them, and handed on. A record whose stamps the template does not
+// write (one outside the day, say) is written field by field instead, as is
+// every record where the markers cannot be told apart from the rest.
 
 #ifndef GAP_REPORT_OUTPUTS_RECORD_TEMPLATE_H_
 #define GAP_REPORT_OUTPUTS_RECORD_TEMPLATE_H_

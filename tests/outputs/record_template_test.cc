@@ -166,6 +166,24 @@ TEST(SilenceRecordTemplate, WritesRecordsOfLinesOneAfterAnother) {
   }
 }
 
+// A log whose name leaves a record no room in the report's buffer for all
+// it might write in place: its records are put together apart, and handed
+// on whole all the same.
+TEST(SilenceRecordTemplate, WritesTheRecordsOfALogNamedNearlyAsLongAsTheBuffer) {
+  const DayLog log = DayLog::of_file(std::string(ReportBuffer::kCapacity - 400, 'a'));
+  for (const char format : {'j', ','}) {
+    Written by_template(format);
+    Written by_fields(format);
+    SilenceRecordTemplate record_template;
+    record_template.make(record_of(log, 0, 0, 1, "", std::nullopt), by_template.writer.get());
+    ASSERT_TRUE(record_template.usable());
+    const SilenceRecord record = record_of(log, 1000, 2000, 2, "EQP 00:00:02'000 A", std::nullopt);
+    EXPECT_TRUE(
+        write_both(record, "EQP 00:00:02'000 A", &record_template, &by_template, &by_fields));
+    EXPECT_EQ(by_template.flushed(), by_fields.flushed());
+  }
+}
+
 // A dated log's records keep the template across midnight: the start's
 // date is the day before's, the year's first day's the year before's.
 TEST(SilenceRecordTemplate, WritesTheStartsDateAcrossMidnight) {
