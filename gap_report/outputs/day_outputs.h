@@ -38,6 +38,8 @@ struct DaySilence {
 class DaySilenceOutput {
  public:
   virtual ~DaySilenceOutput() = default;
+  /// Whether the output reads the entry's words (ReportedSilence::entry).
+  virtual bool reads_words() const { return true; }
   /// False when the output has failed: the scan stops.
   virtual bool write(const DaySilence& silence) = 0;
   /// With --per-unit: the day's scan's units, whose last line's unit an
@@ -53,6 +55,7 @@ class DayLogOutput final : public SilenceOutput {
  public:
   DayLogOutput(const DayLog* log, const MidnightCarry& carry, DaySilenceOutput* output)
       : log_(log), carry_(carry), output_(output) {}
+  bool reads_words() const override { return output_->reads_words(); }
   bool write(const ReportedSilence& silence) override {
     return output_->write(as_day_silence(silence, *log_, carry_));
   }
@@ -80,6 +83,7 @@ class DayLogOutput final : public SilenceOutput {
 class DayPrefixReport final : public DaySilenceOutput {
  public:
   DayPrefixReport(ReportBuffer* report, bool show_gap) : report_(report), show_gap_(show_gap) {}
+  bool reads_words() const override { return false; }
   bool write(const DaySilence& silence) override;
 
  private:
@@ -93,6 +97,8 @@ class SilenceRecords final : public DaySilenceOutput {
   /// With `with_planned` (--planned), each record has its planned part.
   explicit SilenceRecords(RecordWriter* writer, bool with_planned = false)
       : writer_(writer), with_planned_(with_planned) {}
+  /// The line's unit comes from the units' state, not from its words.
+  bool reads_words() const override { return false; }
   bool write(const DaySilence& silence) override;
   /// Each record names the unit of the line that ended its silence.
   void set_units(const PerUnitState* units) override { units_ = units; }

@@ -49,30 +49,22 @@ std::string format_gap(int64_t gap_ms) {
 }
 
 size_t write_stamp(int32_t stamp_ms, char* out) {
+  if (stamp_ms >= 0 && static_cast<uint32_t>(stamp_ms) < kClockStampEndMs) {
+    write_clock_stamp(static_cast<uint32_t>(stamp_ms), out);
+    return kIsoTimeText;
+  }
   const bool negative = stamp_ms < 0;
-  uint32_t ms = negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
+  const uint32_t ms =
+      negative ? 0u - static_cast<uint32_t>(stamp_ms) : static_cast<uint32_t>(stamp_ms);
   char* end = out;
   if (negative) *end++ = '-';
   const uint32_t hours = ms / kMsPerHour;
-  ms -= hours * kMsPerHour;
-  if (hours < 100) {
-    std::memcpy(end, kTwoDigits + hours * 2, 2);
-    end += 2;
-  } else {
-    end = write_decimal(hours, 2, end);
-  }
-  const uint32_t minutes = ms / kMsPerMinute;
-  ms -= minutes * kMsPerMinute;
-  const uint32_t seconds = ms / kMsPerSecond;
-  ms -= seconds * kMsPerSecond;
-  end[0] = ':';
-  std::memcpy(end + 1, kTwoDigits + minutes * 2, 2);
-  end[3] = ':';
-  std::memcpy(end + 4, kTwoDigits + seconds * 2, 2);
-  end[6] = '\'';
-  end[7] = static_cast<char>('0' + ms / 100);
-  std::memcpy(end + 8, kTwoDigits + ms % 100 * 2, 2);
-  return static_cast<size_t>(end + 10 - out);
+  end = write_decimal(hours, 2, end);
+  // The rest as within the first hour, after its "00".
+  char rest[kIsoTimeText];
+  write_clock_stamp(ms - hours * kMsPerHour, rest);
+  std::memcpy(end, rest + 2, kIsoTimeText - 2);
+  return static_cast<size_t>(end + kIsoTimeText - 2 - out);
 }
 
 std::string format_stamp(int32_t stamp_ms) {

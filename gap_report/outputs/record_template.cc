@@ -8,6 +8,7 @@
 #include "days/day_log.h"
 #include "outputs/number_text.h"
 #include "scan/milliseconds.h"
+#include "scan/report_buffer.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ std::string marked_record(const SilenceRecord& fields_of_log, const Markers& mar
 
 /// The joints of `text` around the texts of `markers`' values, or none
 /// where one of those is not there once, in its order. The start and the end
-/// come again with their date where the log is of `date`.
+/// come again with their date where the log is of `date`, and with a
+/// planned part come it and the unplanned.
 std::vector<std::string> joints_of(const std::string& text, const Markers& markers, bool with_unit,
                                    const std::optional<CalendarDay>& date, bool with_planned) {
   std::vector<std::string> values = {
@@ -89,25 +91,11 @@ std::vector<std::string> joints_of(const std::string& text, const Markers& marke
 /// step at a time: a copy of a fixed size takes no call.
 constexpr size_t kCopyStep = 16;
 
-/// Copies the joint `text`, padded, to `out` and returns its end.
-inline char* put_joint(const std::string& padded, size_t size, char* out) {
-  for (size_t at = 0; at < size; at += kCopyStep)
-    std::memcpy(out + at, padded.data() + at, kCopyStep);
-  return out + size;
-}
-
-/// Keeps the time of the stamp "06:07:13'455" at `stamp` as ISO 8601 writes
-/// it, "06:07:13.455", in `time`.
-inline void keep_iso_time(const char* stamp, char* time) {
-  std::memcpy(time, stamp, kIsoTimeText);
-  time[8] = '.';
-}
-
-/// Writes `time` (kIsoTimeText bytes) after its date's prefix, "2026-12-21T",
+/// Writes `time` as ISO 8601 does after its date's prefix, "2026-12-21T",
 /// and returns its end.
-inline char* put_date_time(const char* date_prefix, const char* time, char* out) {
+inline char* put_date_time(const char* date_prefix, const ClockStampText& time, char* out) {
   std::memcpy(out, date_prefix, kIsoDatePrefixText);
-  std::memcpy(out + kIsoDatePrefixText, time, kIsoTimeText);
+  time.write_iso(out + kIsoDatePrefixText);
   return out + kIsoDatePrefixText + kIsoTimeText;
 }
 
@@ -127,26 +115,151 @@ void SilenceRecordTemplate::make(const SilenceRecord& fields_of_log, RecordWrite
     keep_date_prefix(*date, date_prefix_);
     keep_date_prefix(days_after(*date, -1), day_before_prefix_);
   }
+  joint_bytes_.clear();
   joints_.clear();
-  joint_sizes_.clear();
-  joints_size_ = 0;
   const std::vector<std::string> joints =
       joints_of(marked_record(fields_of_log, kMarkers[0], writer), kMarkers[0], with_unit_, date,
                 with_planned_);
   usable_ =
       !joints.empty() && joints == joints_of(marked_record(fields_of_log, kMarkers[1], writer),
                                              kMarkers[1], with_unit_, date, with_planned_);
+  output_ = writer->record_output();
+  last_end_ms_ = -1;
+  line_number_digits_ = 0;
   if (!usable_) return;
   for (const std::string& joint : joints)
     add_joint(joint);
+  // Each joint's padding, a step past it, the two stamps and the four numbers
+  // in the room they are written in, the two dates and times, and what a
+  // writer puts around the two values of the log's text.
+  room_but_values_ = joint_bytes_.size() + joints_.size() * kCopyStep + 2 * kMaxStampText +
+                     4 * (kMaxDecimalDigits + 1) + 2 * (kIsoDatePrefixText + kIsoTimeText) +
+                     2 * kMaxLogValueMarks;
 }
 
 void SilenceRecordTemplate::add_joint(std::string_view joint) {
-  std::string padded(joint);
-  padded.resize((joint.size() + kCopyStep - 1) / kCopyStep * kCopyStep + kCopyStep);
-  joints_.push_back(std::move(padded));
-  joint_sizes_.push_back(joint.size());
-  joints_size_ += joint.size() + kCopyStep;
+  joints_.push_back({joint_bytes_.size(), joint.size()});
+  joint_bytes_ += joint;
+  // Padded to whole steps, one at least: an empty joint is copied too.
+  joint_bytes_.resize(joint_bytes_.size() + kCopyStep - joint.size() % kCopyStep);
+}
+
+inline char* SilenceRecordTemplate::put_joint(const char* padded, size_t size, char* out) {
+  size_t at = 0;
+  do {
+    std::memcpy(out + at, padded + at, kCopyStep);
+    at += kCopyStep;
+  } while (at < size);
+  return out + size;
+}
+
+inline char* SilenceRecordTemplate::put_start(int32_t start_ms, char* out,
+                                              ClockStampText* text) const {
+  const auto ms = static_cast<uint32_t>(start_ms);
+  if (ms >= kClockStampEndMs) return out + write_stamp(start_ms, out);
+  *text = start_ms == last_end_ms_ ? last_end_text_ : clock_stamp_text(ms);
+  text->write(out);
+  return out + kIsoTimeText;
+}
+
+inline char* SilenceRecordTemplate::put_end(int32_t end_ms, char* out, ClockStampText* text) {
+  const auto ms = static_cast<uint32_t>(end_ms);
+  if (ms >= kClockStampEndMs) {
+    last_end_ms_ = -1;
+    return out + write_stamp(end_ms, out);
+  }
+  // Most often in the same second as the last end: its time is kept.
+  const uint32_t second = ms / 1000;
+  const uint64_t time = last_end_ms_ >= 0 && second == static_cast<uint32_t>(last_end_ms_) / 1000
+                            ? last_end_text_.time
+                            : clock_time_word(second);
+  *text = {time, clock_fraction_word(ms - second * 1000)};
+  last_end_ms_ = end_ms;
+  last_end_text_ = *text;
+  text->write(out);
+  return out + kIsoTimeText;
+}
+
+inline char* SilenceRecordTemplate::put_line_number(uint64_t line_number, char* out) {
+  // Most often the line after the last record's: its last digit counted on
+  // in the word, where it is not a 9.
+  if (line_number == last_line_number_ + 1 && line_number_digits_ > 0 &&
+      (line_number_text_ >> (8 * (line_number_digits_ - 1)) & 0xFF) != '9') {
+    line_number_text_ += uint64_t{1} << (8 * (line_number_digits_ - 1));
+  } else if (line_number < kDecimalWordEnd) {
+    line_number_text_ = decimal_word(static_cast<uint32_t>(line_number), &line_number_digits_);
+  } else {
+    line_number_digits_ = 0;
+    return write_signed_decimal(static_cast<int64_t>(line_number), out);
+  }
+  last_line_number_ = line_number;
+  std::memcpy(out, &line_number_text_, sizeof line_number_text_);
+  return out + line_number_digits_;
+}
+
+template <typename PutValue>
+inline char* SilenceRecordTemplate::fill(const SilenceRecord& record, std::string_view line,
+                                         char* at, PutValue put_value) {
+  // With a date, the stamps are within the day: their texts are kept for
+  // their times.
+  ClockStampText start_time = {};
+  ClockStampText end_time = {};
+  // Where the joints are, read once: the record's bytes might be anywhere.
+  const char* const joint_bytes = joint_bytes_.data();
+  const Joint* const joints = joints_.data();
+  const auto put_joint = [joint_bytes, joints](size_t index, char* out) {
+    return SilenceRecordTemplate::put_joint(joint_bytes + joints[index].offset, joints[index].size,
+                                            out);
+  };
+  at = put_joint(0, at);
+  at = put_start(record.start_ms, at, &start_time);
+  at = put_joint(1, at);
+  at = put_end(record.end_ms, at, &end_time);
+  at = put_joint(2, at);
+  at = write_signed_decimal(record.gap_ms, at);
+  at = put_joint(3, at);
+  at = put_line_number(record.line_number, at);
+  at = put_joint(4, at);
+  at = put_value(line, at);
+  if (at == nullptr) return nullptr;
+  at = put_joint(5, at);
+  size_t next = 6;
+  if (with_unit_) {
+    at = put_value(*record.unit, at);
+    if (at == nullptr) return nullptr;
+    at = put_joint(next++, at);
+  }
+  if (dated_) {
+    at = put_date_time(record.start_days_before == 0 ? date_prefix_ : day_before_prefix_,
+                       start_time, at);
+    at = put_joint(next, at);
+    at = put_date_time(date_prefix_, end_time, at);
+    at = put_joint(next + 1, at);
+    next += 2;
+  }
+  if (with_planned_) {
+    at = write_signed_decimal(*record.planned_ms, at);
+    at = put_joint(next, at);
+    at = write_signed_decimal(record.gap_ms - *record.planned_ms, at);
+    at = put_joint(next + 1, at);
+  }
+  return at;
+}
+
+bool SilenceRecordTemplate::write_in_place(const SilenceRecord& record, std::string_view line,
+                                           const RecordWriter& writer, bool* written) {
+  const size_t values_size = line.size() + (with_unit_ ? record.unit->size() : 0);
+  if (output_ == nullptr || room_but_values_ > ReportBuffer::kCapacity ||
+      values_size > (ReportBuffer::kCapacity - room_but_values_) / kMaxLogByteText) {
+    return false;
+  }
+  char* end =
+      fill(record, line, output_->room_for(room_but_values_ + kMaxLogByteText * values_size),
+           [&writer](std::string_view value, char* at) { return writer.put_log_value(value, at); });
+  if (end == nullptr) return false;
+  output_->commit_to(end);
+  *written = !output_->failed();
+  return true;
 }
 
 bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view line,
@@ -162,54 +275,17 @@ bool SilenceRecordTemplate::write(const SilenceRecord& record, std::string_view 
                   record.start_days_before > 1))) {
     return false;
   }
+  if (write_in_place(record, line, *writer, written)) return true;
+  // The line and the unit as the writer writes them, the rest in room for
+  // all but them after each.
   text_.clear();
-  // The joints, the stamps and the numbers in place; the line and the unit
-  // as the writer writes them.
-  char* at =
-      text_.room_for(joints_size_ + kCopyStep + 2 * kMaxStampText + 2 * (kMaxDecimalDigits + 1));
-  at = put_joint(joints_[0], joint_sizes_[0], at);
-  // With a date, a stamp within the day is kIsoTimeText bytes, its time the
-  // same but for the mark before the milliseconds: kept for later.
-  char start_time[kIsoTimeText];
-  char end_time[kIsoTimeText];
-  at += write_stamp(record.start_ms, at);
-  if (dated_) keep_iso_time(at - kIsoTimeText, start_time);
-  at = put_joint(joints_[1], joint_sizes_[1], at);
-  at += write_stamp(record.end_ms, at);
-  if (dated_) keep_iso_time(at - kIsoTimeText, end_time);
-  at = put_joint(joints_[2], joint_sizes_[2], at);
-  at = write_signed_decimal(record.gap_ms, at);
-  at = put_joint(joints_[3], joint_sizes_[3], at);
-  at = write_signed_decimal(static_cast<int64_t>(record.line_number), at);
-  at = put_joint(joints_[4], joint_sizes_[4], at);
-  text_.commit_to(at);
-  writer->append_log_value(line, &text_);
-  // The rest in room for every joint, both dates and both parts at once.
-  const size_t rest_room =
-      joints_size_ + 2 * (kIsoDatePrefixText + kIsoTimeText) + 2 * (kMaxDecimalDigits + 1);
-  at = put_joint(joints_[5], joint_sizes_[5], text_.room_for(rest_room));
-  size_t next = 6;
-  if (with_unit_) {
-    text_.commit_to(at);
-    writer->append_log_value(*record.unit, &text_);
-    at = put_joint(joints_[next], joint_sizes_[next], text_.room_for(rest_room));
-    ++next;
-  }
-  if (dated_) {
-    at = put_date_time(record.start_days_before == 0 ? date_prefix_ : day_before_prefix_,
-                       start_time, at);
-    at = put_joint(joints_[next], joint_sizes_[next], at);
-    at = put_date_time(date_prefix_, end_time, at);
-    at = put_joint(joints_[next + 1], joint_sizes_[next + 1], at);
-    next += 2;
-  }
-  if (with_planned_) {
-    at = write_signed_decimal(*record.planned_ms, at);
-    at = put_joint(joints_[next], joint_sizes_[next], at);
-    at = write_signed_decimal(record.gap_ms - *record.planned_ms, at);
-    at = put_joint(joints_[next + 1], joint_sizes_[next + 1], at);
-  }
-  text_.commit_to(at);
+  char* end = fill(record, line, text_.room_for(room_but_values_),
+                   [this, writer](std::string_view value, char* at) {
+                     text_.commit_to(at);
+                     writer->append_log_value(value, &text_);
+                     return text_.room_for(room_but_values_);
+                   });
+  text_.commit_to(end);
   *written = writer->write_record_text(text_.text());
   return true;
 }

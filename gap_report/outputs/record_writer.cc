@@ -57,6 +57,7 @@ bool is_valid_utf8(std::string_view text) {
 }
 
 using plain_bytes::json_plain_run;
+using plain_bytes::starts_formula;
 
 /// Appends `number` in decimal.
 void append_number(int64_t number, RecordText* out) {
@@ -95,6 +96,33 @@ void append_json_escaped(std::string_view utf8, RecordText* out) {
   }
 }
 
+/// The most bytes put_json_log_byte() writes.
+constexpr size_t kMaxJsonByteText = 6;
+static_assert(kMaxJsonByteText <= kMaxLogByteText, "a log's byte fits its room");
+
+/// Writes the log's windows-1252 `byte`, one a JSON string does not hold as
+/// it stands, as its character in the body of a JSON string: escaped, or in
+/// UTF-8. Returns the end.
+char* put_json_log_byte(unsigned char byte, char* out) {
+  const char32_t character = windows_1252_character(byte);
+  if (character == '"' || character == '\\') {
+    *out++ = '\\';
+    *out++ = static_cast<char>(character);
+  } else if (character == '\n' || character == '\r' || character == '\t') {
+    *out++ = '\\';
+    *out++ = character == '\n' ? 'n' : character == '\r' ? 'r' : 't';
+  } else if (is_control_character(character)) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::memcpy(out, "\\u00", 4);
+    out[4] = kHexDigits[character >> 4];
+    out[5] = kHexDigits[character & 0xF];
+    out += 6;
+  } else {
+    out = write_utf8(character, out);
+  }
+  return out;
+}
+
 /// Appends the log's windows-1252 `bytes` as the body of a JSON string.
 void append_json_log_text(std::string_view bytes, RecordText* out) {
   while (!bytes.empty()) {
@@ -102,11 +130,8 @@ void append_json_log_text(std::string_view bytes, RecordText* out) {
     out->append(bytes.data(), run);
     bytes.remove_prefix(run);
     if (bytes.empty()) break;
-    // A byte to escape, or one above ASCII: as UTF-8, escaped as it needs.
-    char32_t character = windows_1252_character(static_cast<unsigned char>(bytes[0]));
-    std::string utf8;
-    append_utf8(character, &utf8);
-    append_json_escaped(utf8, out);
+    char* at = out->room_for(kMaxJsonByteText);
+    out->commit_to(put_json_log_byte(static_cast<unsigned char>(bytes[0]), at));
     bytes.remove_prefix(1);
   }
 }
@@ -121,9 +146,10 @@ bool hand_on_record(RecordText* text, std::string** capture, RecordWriter* write
   return written;
 }
 
-/// Whether a spreadsheet would take a field that starts with `byte` for a formula.
-bool starts_formula(char byte) {
-  return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t';
+/// `out` where a record may be written in place: where its lines go out as
+/// written, and no template is capturing one.
+ReportBuffer* in_place_output(ReportBuffer* out, const std::string* capture) {
+  return capture == nullptr && out->ends_lines_as_written() ? out : nullptr;
 }
 
 }  // namespace
@@ -309,6 +335,27 @@ bool CsvWriter::write_record_text(std::string_view text) {
   return out_->write(text) && !out_->failed();
 }
 
+ReportBuffer* CsvWriter::record_output() {
+  return in_place_output(out_, capture_);
+}
+
+char* CsvWriter::put_log_value(std::string_view bytes, char* out) const {
+  // After a "'" where it starts like a formula, quoted where it holds the
+  // separator; a quote to double, or a byte to write otherwise, is left to
+  // append_log_value().
+  const bool guarded = !bytes.empty() && starts_formula(bytes[0]);
+  if (guarded) out[0] = '\'';
+  bool quoted;
+  char* end = plain_bytes::copy_csv_text(bytes, separator_, out + guarded, &quoted);
+  if (end == nullptr || !quoted) return end;
+  // Found to need its quotes once copied: copied again after the first.
+  out[0] = '"';
+  if (guarded) out[1] = '\'';
+  end = plain_bytes::copy_steps(bytes, out + 1 + guarded);
+  *end = '"';
+  return end + 1;
+}
+
 // JsonLinesWriter.
 
 void JsonLinesWriter::put_name(std::string_view name) {
@@ -395,4 +442,19 @@ bool JsonLinesWriter::writes_as_it_stands(std::string_view text) const {
 
 bool JsonLinesWriter::write_record_text(std::string_view text) {
   return out_->write(text) && !out_->failed();
+}
+
+ReportBuffer* JsonLinesWriter::record_output() {
+  return in_place_output(out_, capture_);
+}
+
+char* JsonLinesWriter::put_log_value(std::string_view bytes, char* out) const {
+  for (;;) {
+    const size_t run = plain_bytes::copy_json_run(bytes, out);
+    out += run;
+    bytes.remove_prefix(run);
+    if (bytes.empty()) return out;
+    out = put_json_log_byte(static_cast<unsigned char>(bytes[0]), out);
+    bytes.remove_prefix(1);
+  }
 }

@@ -55,6 +55,11 @@ class RecordText {
   char* capacity_end_ = nullptr;
 };
 
+/// The most bytes a writer writes for one of the log's bytes in a field of
+/// them, and around such a field's text: the room put_log_value() takes.
+inline constexpr size_t kMaxLogByteText = 6;
+inline constexpr size_t kMaxLogValueMarks = 3;
+
 /// Takes records field by field and writes them in one format.
 class RecordWriter {
  public:
@@ -92,6 +97,18 @@ class RecordWriter {
   /// held whole (kHeldRecordText), as begin_log_text(), log_text() and
   /// end_log_text() write it, less what they write before and after any text.
   virtual void append_log_value(std::string_view bytes, RecordText* out) = 0;
+  /// Where a template may write a record's whole text in place, as
+  /// write_record_text() would hand it on; null for none.
+  virtual ReportBuffer* record_output() { return nullptr; }
+  /// Writes at `out` what append_log_value() appends of `bytes`, and returns
+  /// its end; `out` has room for kMaxLogByteText bytes for each byte and
+  /// kMaxLogValueMarks. Returns null, having written there what it may,
+  /// where it writes such a value only through append_log_value().
+  virtual char* put_log_value(std::string_view bytes, char* out) const {
+    (void)bytes;
+    (void)out;
+    return nullptr;
+  }
 };
 
 /// How much of a record a writer gathers before it hands it on in parts.
@@ -157,6 +174,8 @@ class CsvWriter : public RecordWriter {
   void capture_next_record(std::string* text) override { capture_ = text; }
   bool write_record_text(std::string_view text) override;
   void append_log_value(std::string_view bytes, RecordText* out) override;
+  ReportBuffer* record_output() override;
+  char* put_log_value(std::string_view bytes, char* out) const override;
 
  private:
   void start_field();
@@ -208,6 +227,8 @@ class JsonLinesWriter : public RecordWriter {
   void capture_next_record(std::string* text) override { capture_ = text; }
   bool write_record_text(std::string_view text) override;
   void append_log_value(std::string_view bytes, RecordText* out) override;
+  ReportBuffer* record_output() override;
+  char* put_log_value(std::string_view bytes, char* out) const override;
 
  private:
   void put_name(std::string_view name);

@@ -27,11 +27,13 @@ struct SilenceRecord {
   int32_t start_ms = 0;
   int32_t end_ms = 0;
   int64_t gap_ms = 0;
-  /// How many midnights lie between the start and the end: 1 across
-  /// midnight, more through logs that held no time.
-  int64_t start_days_before = 0;
   /// From 1, in that day's log.
   uint64_t line_number = 0;
+  /// How many midnights lie between the start and the end: 1 across
+  /// midnight, more through logs that held no time. Not beside `gap_ms`,
+  /// which a silence of a day holds beside its own: copied as one, the two
+  /// would be read back before the stores of them were done.
+  int64_t start_days_before = 0;
   /// Hands the line's bytes, without its line end, to RecordWriter::log_text().
   std::function<void(RecordWriter*)> write_line;
   /// With --per-unit: the line's unit, written after the line with

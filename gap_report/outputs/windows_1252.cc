@@ -23,22 +23,28 @@ char32_t windows_1252_character(unsigned char byte) {
   return character == 0 ? byte : character;
 }
 
-void append_utf8(char32_t character, std::string* out) {
+char* write_utf8(char32_t character, char* out) {
   if (character < 0x80) {
-    out->push_back(static_cast<char>(character));
+    *out++ = static_cast<char>(character);
   } else if (character < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (character >> 6)));
-    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
+    *out++ = static_cast<char>(0xC0 | (character >> 6));
+    *out++ = static_cast<char>(0x80 | (character & 0x3F));
   } else if (character < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (character >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
+    *out++ = static_cast<char>(0xE0 | (character >> 12));
+    *out++ = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (character & 0x3F));
   } else {
-    out->push_back(static_cast<char>(0xF0 | (character >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((character >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (character & 0x3F)));
+    *out++ = static_cast<char>(0xF0 | (character >> 18));
+    *out++ = static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (character & 0x3F));
   }
+  return out;
+}
+
+void append_utf8(char32_t character, std::string* out) {
+  char utf8[4];
+  out->append(utf8, static_cast<size_t>(write_utf8(character, utf8) - utf8));
 }
 
 void append_windows_1252_as_utf8(std::string_view bytes, std::string* out) {

@@ -20,6 +20,9 @@ inline bool is_control_character(char32_t character) {
   return character < 0x20 || (character >= 0x7F && character < 0xA0);
 }
 
+/// Writes `character` in UTF-8 at `out`, at most 4 bytes, and returns the end.
+char* write_utf8(char32_t character, char* out);
+
 /// Appends `character` to `out` in UTF-8.
 void append_utf8(char32_t character, std::string* out);
 

@@ -57,6 +57,18 @@ class ReportBuffer {
     return write(text);
   }
 
+  /// Room for `size` bytes (at most kCapacity) at the report's end, the
+  /// block before handed on where it is short of that: a line is written
+  /// there in place, and commit_to() says where it ends. Only for a report
+  /// whose lines end as written (ends_lines_as_written()).
+  char* room_for(size_t size) {
+    if (size > kCapacity - used_) flush();
+    return buffer_.get() + used_;
+  }
+  void commit_to(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
+  /// Whether the lines go out as they are written, with no CR put in.
+  bool ends_lines_as_written() const { return !crlf_; }
+
   void flush();
 
   /// Takes back the bytes held after the last whole line: a line cut short by

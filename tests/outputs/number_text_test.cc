@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,8 @@ TEST(FormatStamp, WritesTheTimeAsTheLogDoes) {
       {kMsPerDay - 1, "23:59:59'999"},
       {kMsPerDay, "24:00:00'000"},
       {25 * 3600000 + 1, "25:00:00'001"},
+      {100 * 3600000 - 1, "99:59:59'999"},
+      {100 * 3600000, "100:00:00'000"},
       {-1000, "-00:00:01'000"},
       {INT32_MIN, "-596:31:23'648"},
   };
@@ -103,6 +106,34 @@ TEST(Grouped, SetsThousandsApart) {
                {UINT64_MAX, "18,446,744,073,709,551,615"}};
   for (const auto& c : cases)
     EXPECT_EQ(grouped(c.number), c.text);
+}
+
+// Each side of every power of ten and of 32 bits, as std::to_string()
+// writes them, and padded with zeros to a width.
+TEST(WriteDecimal, WritesEveryNumberOfDigits) {
+  std::vector<uint64_t> values = {0, UINT32_MAX, uint64_t{UINT32_MAX} + 1, UINT64_MAX};
+  for (uint64_t power = 1; power <= UINT64_MAX / 10; power *= 10) {
+    for (const uint64_t value : {power - 1, power, power + 1, power * 10 - 1})
+      values.push_back(value);
+  }
+  for (const uint64_t value : values) {
+    char text[kMaxDecimalDigits];
+    EXPECT_EQ(std::string(text, write_decimal(value, 1, text)), std::to_string(value));
+    const std::string digits = std::to_string(value);
+    EXPECT_EQ(std::string(text, write_decimal(value, 6, text)),
+              std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits);
+  }
+  for (const uint64_t value : values) {
+    if (value > static_cast<uint64_t>(INT64_MAX)) continue;
+    const auto number = static_cast<int64_t>(value);
+    for (const int64_t signed_number : {number, -number}) {
+      char text[kMaxDecimalDigits + 1];
+      EXPECT_EQ(std::string(text, write_signed_decimal(signed_number, text)),
+                std::to_string(signed_number));
+    }
+  }
+  char text[kMaxDecimalDigits + 1];
+  EXPECT_EQ(std::string(text, write_signed_decimal(INT64_MIN, text)), "-9223372036854775808");
 }
 
 TEST(FormatDecimal, WritesUnitsWithTheirDecimals) {

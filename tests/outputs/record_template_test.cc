@@ -54,6 +54,23 @@ SilenceRecord record_of(const DayLog& log, int32_t start_ms, int32_t end_ms, uin
   return record;
 }
 
+/// Writes `record`, whose line is `line`, through `record_template` to
+/// `by_template`, field by field where it declines, and field by field to
+/// `by_fields`; returns whether the template took it.
+bool write_both(const SilenceRecord& record, std::string_view line,
+                SilenceRecordTemplate* record_template, Written* by_template, Written* by_fields) {
+  bool written = false;
+  const bool taken = record_template->write(record, line, by_template->writer.get(), &written);
+  if (!taken) {
+    write_silence_fields(record, by_template->writer.get());
+    written = by_template->writer->end_record();
+  }
+  EXPECT_TRUE(written);
+  write_silence_fields(record, by_fields->writer.get());
+  by_fields->writer->end_record();
+  return taken;
+}
+
 // The same records through the template and field by field, in every format,
 // for lines of every kind of byte: where the template declines, the record
 // is written field by field, so the two must never differ.
@@ -98,15 +115,7 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
           // None of it planned, some, all.
           if (with_planned)
             record.planned_ms = std::vector<int64_t>{0, record.gap_ms / 3, record.gap_ms}[i % 3];
-          bool written = false;
-          if (!record_template.write(record, line, by_template.writer.get(), &written)) {
-            ++declined;
-            write_silence_fields(record, by_template.writer.get());
-            written = by_template.writer->end_record();
-          }
-          EXPECT_TRUE(written);
-          write_silence_fields(record, by_fields.writer.get());
-          by_fields.writer->end_record();
+          if (!write_both(record, line, &record_template, &by_template, &by_fields)) ++declined;
         }
         EXPECT_EQ(by_template.flushed(), by_fields.flushed()) << format << " " << log.path;
         // Stamps outside the day, a start two days before and the line too
@@ -115,6 +124,70 @@ TEST(SilenceRecordTemplate, WritesTheBytesOfTheFieldByFieldRecord) {
         EXPECT_LT(declined, 200);
       }
     }
+  }
+}
+
+// Records of the lines one after another, each silence starting where the
+// one before ended, as a scan at threshold 0 gives them: the ends within the
+// second of the one before and past it, the numbers carried over each power
+// of ten and past the largest a number field writes unsigned, the stamps
+// past 100 hours (an undated log's) and back, lines with the separator, a
+// quote and a formula's start, shorter and longer than a step.
+TEST(SilenceRecordTemplate, WritesRecordsOfLinesOneAfterAnother) {
+  const struct {
+    uint64_t first_number;
+    int count;
+  } runs[] = {{1, 12}, {95, 10},           {995, 10}, {999999, 3},
+              {5, 2},  {INT64_MAX - 1, 4}, {98, 4},   {99999998, 4}};
+  const std::vector<std::string> lines = {"EQP 01:00:00'000 RUN",
+                                          "a,b;c|d\te",
+                                          "\"quoted\"",
+                                          "=1+2",
+                                          "-",
+                                          "",
+                                          "EQP 01:00:00'000 RUN WITH A,COMMA"};
+  for (const char format : {'j', ',', ';', '\t'}) {
+    for (const DayLog& log : {DayLog::of_day("261221"), DayLog::of_file("a.log")}) {
+      Written by_template(format);
+      Written by_fields(format);
+      SilenceRecordTemplate record_template;
+      record_template.make(record_of(log, 0, 0, 1, "", std::nullopt), by_template.writer.get());
+      ASSERT_TRUE(record_template.usable());
+      int32_t end_ms = 1000;
+      size_t next_line = 0;
+      for (const auto& run : runs) {
+        for (int i = 0; i < run.count; ++i) {
+          const int32_t start_ms = end_ms;
+          // Within the second, into the next, past 100 hours and back where
+          // the log has no date to hold it to the day.
+          const int32_t gap_ms = next_line % 3 == 0 ? 1234 : 7;
+          end_ms = log.date || next_line % 5 != 4 ? start_ms % 80000000 + gap_ms : 360000000 + i;
+          const std::string& line = lines[next_line++ % lines.size()];
+          const SilenceRecord record =
+              record_of(log, start_ms, end_ms, run.first_number + i, line, std::nullopt);
+          write_both(record, line, &record_template, &by_template, &by_fields);
+        }
+      }
+      EXPECT_EQ(by_template.flushed(), by_fields.flushed()) << format << " " << log.path;
+    }
+  }
+}
+
+// A log whose name leaves a record no room in the report's buffer for all
+// it might write in place: its records are put together apart, and handed
+// on whole all the same.
+TEST(SilenceRecordTemplate, WritesTheRecordsOfALogNamedNearlyAsLongAsTheBuffer) {
+  const DayLog log = DayLog::of_file(std::string(ReportBuffer::kCapacity - 400, 'a'));
+  for (const char format : {'j', ','}) {
+    Written by_template(format);
+    Written by_fields(format);
+    SilenceRecordTemplate record_template;
+    record_template.make(record_of(log, 0, 0, 1, "", std::nullopt), by_template.writer.get());
+    ASSERT_TRUE(record_template.usable());
+    const SilenceRecord record = record_of(log, 1000, 2000, 2, "EQP 00:00:02'000 A", std::nullopt);
+    EXPECT_TRUE(
+        write_both(record, "EQP 00:00:02'000 A", &record_template, &by_template, &by_fields));
+    EXPECT_EQ(by_template.flushed(), by_fields.flushed());
   }
 }
 
@@ -182,6 +255,19 @@ TEST(SilenceRecordTemplate, IsNotUsedWhereAFieldIsMadeFromTheValues) {
   EXPECT_EQ(text, "");
 }
 
+/// Copies the plain run of `text`, `json_run` bytes, as a JSON string holds
+/// it, and all of `text` a step at a time, into room marked after it: each
+/// copy holds its bytes, and none is written past `text`.
+void expect_copies(const std::string& text, size_t json_run) {
+  std::string room(text.size() + 32, '#');
+  EXPECT_EQ(plain_bytes::copy_json_run(text, room.data()), json_run) << text.size();
+  EXPECT_EQ(room.substr(0, json_run), text.substr(0, json_run));
+  EXPECT_EQ(room.substr(text.size()), std::string(32, '#'));
+  std::string copy(text.size() + 32, '#');
+  EXPECT_EQ(plain_bytes::copy_steps(text, copy.data()), copy.data() + text.size());
+  EXPECT_EQ(copy, text + std::string(32, '#'));
+}
+
 TEST(PlainBytes, RunsEndAtTheFirstByteToEscapeOrQuote) {
   // Every length around a step, the byte at every place.
   for (size_t size = 0; size <= 40; ++size) {
@@ -199,8 +285,24 @@ TEST(PlainBytes, RunsEndAtTheFirstByteToEscapeOrQuote) {
           const bool unquoted = at == size || (byte != static_cast<unsigned char>(separator) &&
                                                byte != '"' && byte != '\r' && byte != '\n');
           EXPECT_EQ(plain_bytes::csv_unquoted_run(text, separator), unquoted ? size : at);
+          const auto sep = static_cast<unsigned char>(separator);
+          const bool csv_text = at == size || (plain_bytes::is_csv_text(byte) && byte != '"');
+          std::string room(size + 32, '#');
+          bool quoted = false;
+          const char* end = plain_bytes::copy_csv_text(text, separator, room.data(), &quoted);
+          EXPECT_EQ(room.substr(size), std::string(32, '#'));
+          // Eight bytes at a time, a tab is told apart from the controls only
+          // byte by byte: it may be found a byte to write otherwise.
+          if (plain_bytes::kStep == 16 || end != nullptr) {
+            EXPECT_EQ(end != nullptr, csv_text) << size << " " << at << " " << separator;
+          }
+          if (end != nullptr) {
+            EXPECT_EQ(room.substr(0, size), text);
+            EXPECT_EQ(quoted, at < size && byte == sep) << size << " " << at;
+          }
         }
         EXPECT_EQ(plain_bytes::ascii_run(text), at == size || byte < 0x80 ? size : at);
+        expect_copies(text, json_plain ? size : at);
       }
     }
   }
