@@ -30,8 +30,9 @@ struct UnitLines {
 };
 
 /// A unit's reported silences, as DaySummary counts a day's: touched only
-/// on a silence, in 32 bytes rather than a whole summary's 64.
-struct UnitSilences {
+/// on a silence, in 32 bytes rather than a whole summary's 64, and within
+/// one cache line: one that straddled two would cost a silence two misses.
+struct alignas(32) UnitSilences {
   int64_t silent_ms = 0;
   uint64_t silences = 0;
   int32_t longest_ms = 0;
