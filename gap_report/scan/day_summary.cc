@@ -28,6 +28,19 @@ void DaySummary::add_silence(int32_t start_ms, int32_t end_ms, int64_t gap_ms) {
   }
 }
 
+void DaySummary::add_counted_silences(uint64_t silences, uint64_t planned_silences,
+                                      int64_t silent_ms, int64_t longest_ms,
+                                      int32_t longest_start_ms, int32_t longest_end_ms) {
+  DaySummary counted(0);
+  counted.silences_ = silences;
+  counted.planned_silences_ = planned_silences;
+  counted.silent_ms_ = silent_ms;
+  counted.longest_ms_ = longest_ms;
+  counted.longest_start_ms_ = longest_start_ms;
+  counted.longest_end_ms_ = longest_end_ms;
+  add(counted);
+}
+
 void DaySummary::add(const DaySummary& day) {
   lines_ += day.lines_;
   const bool had_silences = silences_ != 0;

@@ -35,6 +35,11 @@ class DaySummary {
     has_stamps_ = true;
     last_ms_ = last_ms;
   }
+  /// Adds the figures of `silences` silences counted elsewhere (each unit's,
+  /// apart from its lines), `planned_silences` planned ones besides, as
+  /// add_silence() and add_planned_silence() would have made them.
+  void add_counted_silences(uint64_t silences, uint64_t planned_silences, int64_t silent_ms,
+                            int64_t longest_ms, int32_t longest_start_ms, int32_t longest_end_ms);
   /// The line last added ended a silence above the threshold, of `gap_ms`,
   /// from the stamp `start_ms` (in the day before, across midnight) to `end_ms`.
   /// The silence counts here, and is the longest if it is, whole; its time

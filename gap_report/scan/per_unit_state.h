@@ -17,14 +17,39 @@
 #include "scan/unit_table.h"
 
 /// What each line of a unit changes: its stamp, and its lines as --summary
-/// counts them. Kept apart from the unit's silences, in 24 bytes, so that the
-/// units of a busy log stay in the nearest cache.
+/// counts them. Kept apart from the unit's silences, in 16 bytes, so that the
+/// units of a busy log stay in the nearest cache: the lines in 32 bits, their
+/// wraps apart (PerUnitState::line_wraps_), and no stamp yet while first_ms
+/// is kNoStamp, which no stamp of a line is.
 struct UnitLines {
+  static constexpr int32_t kNoStamp = INT32_MIN;
   int32_t previous_stamp_ms = 0;
-  int32_t first_ms = 0;
+  int32_t first_ms = kNoStamp;
   int32_t last_ms = 0;
-  bool has_stamps = false;
-  uint64_t lines = 0;
+  uint32_t lines = 0;
+};
+
+/// A unit's reported silences, as DaySummary counts a day's: touched only
+/// on a silence, in 32 bytes rather than a whole summary's 64, and within
+/// one cache line: one that straddled two would cost a silence two misses.
+struct alignas(32) UnitSilences {
+  int64_t silent_ms = 0;
+  uint64_t silences = 0;
+  int32_t longest_ms = 0;
+  int32_t longest_start_ms = 0;
+  int32_t longest_end_ms = 0;
+
+  /// As DaySummary::add_silence(), for a silence of `gap_ms` above the
+  /// threshold, which fits in 32 bits.
+  void add(int32_t start_ms, int32_t end_ms, int32_t gap_ms) {
+    ++silences;
+    silent_ms += DaySummary::within_day_ms(end_ms, gap_ms);
+    if (gap_ms > longest_ms || silences == 1) {
+      longest_ms = gap_ms;
+      longest_start_ms = start_ms;
+      longest_end_ms = end_ms;
+    }
+  }
 };
 
 /// A unit's part of a scan.
@@ -82,7 +107,7 @@ class PerUnitState {
   /// lay in planned time.
   void count_planned_part(int32_t planned_ms) { planned_parts_ms_[unit_] += planned_ms; }
   /// The line taken last ended a planned silence of its unit (--planned).
-  void count_planned_silence() { silences_[unit_].add_planned_silence(); }
+  void count_planned_silence() { ++planned_silences_[unit_]; }
 
   /// The unit of the line taken last.
   uint32_t unit() const { return unit_; }
@@ -109,20 +134,22 @@ class PerUnitState {
     UnitLines& unit = lines_[unit_];
     const int32_t previous_stamp_ms = unit.previous_stamp_ms;
     unit.previous_stamp_ms = stamp_ms;
-    ++unit.lines;
+    if (__builtin_expect(++unit.lines == 0, 0)) ++line_wraps_[unit_];
     if (held_time) {
-      if (!unit.has_stamps) unit.first_ms = stamp_ms;
-      unit.has_stamps = true;
+      if (unit.first_ms == UnitLines::kNoStamp) unit.first_ms = stamp_ms;
       unit.last_ms = stamp_ms;
     }
     return previous_stamp_ms;
   }
 
   UnitTable units_;
-  /// By unit number: its lines, and its silences (a summary of no lines)
-  /// with their planned parts, apart: told only with --planned.
+  /// By unit number: its lines, and its silences apart; the wraps of its
+  /// lines' count, its planned silences and their planned parts, told only
+  /// with --planned, apart again.
   std::unique_ptr<UnitLines[]> lines_;
-  std::unique_ptr<DaySummary[]> silences_;
+  std::unique_ptr<UnitSilences[]> silences_;
+  std::unique_ptr<uint32_t[]> line_wraps_;
+  std::unique_ptr<uint64_t[]> planned_silences_;
   std::unique_ptr<int64_t[]> planned_parts_ms_;
   uint32_t unit_ = kNoLineYet;
 };

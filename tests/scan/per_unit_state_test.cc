@@ -47,6 +47,43 @@ TEST(PerUnitState, LinesWithoutATimeBeforeAnyTimeAreOfTheEmptyUnit) {
   EXPECT_EQ(units.record(units.unit()).summary.lines(), 2u);
 }
 
+TEST(PerUnitState, AUnitsFirstAndLastStampsAreThoseOfItsLinesThatHeldATime) {
+  PerUnitState units;
+  // Two lines of no time, of "" with nothing to measure from: no stamps yet.
+  units.take_untimed_line(0);
+  units.take_untimed_line(0);
+  EXPECT_FALSE(units.record(units.unit()).summary.has_stamps());
+  EXPECT_EQ(units.record(units.unit()).summary.lines(), 2u);
+  // A line stamped 00:00:00'000 is a first stamp like any other.
+  units.take_timed_line(UnitWord(), 0);
+  units.take_timed_line(UnitWord(), 7 * kSecond);
+  units.take_untimed_line(7 * kSecond);
+  const DaySummary& none = units.record(units.unit()).summary;
+  EXPECT_TRUE(none.has_stamps());
+  EXPECT_EQ(none.first_ms(), 0);
+  EXPECT_EQ(none.last_ms(), 7 * kSecond);
+  EXPECT_EQ(none.lines(), 5u);
+}
+
+TEST(PerUnitState, CountsAUnitsPlannedSilencesAndPartsApart) {
+  PerUnitState units;
+  units.take_timed_line(unit_word("PUMP"), 1 * kSecond);
+  units.take_timed_line(unit_word("PUMP"), 61 * kSecond);
+  units.count_planned_silence();
+  units.take_timed_line(unit_word("PUMP"), 161 * kSecond);
+  units.count_planned_part(30 * kSecond);
+  units.count_silence(61 * kSecond, 161 * kSecond);
+  units.take_timed_line(unit_word("FAN"), 162 * kSecond);
+  const UnitRecord pump = units.record(0);
+  EXPECT_EQ(pump.summary.planned_silences(), 1u);
+  EXPECT_EQ(pump.summary.silences(), 1u);
+  EXPECT_EQ(pump.summary.silent_ms(), 100 * kSecond);
+  EXPECT_EQ(pump.unplanned_silent_ms, 70 * kSecond);
+  const UnitRecord fan = units.record(1);
+  EXPECT_EQ(fan.summary.planned_silences(), 0u);
+  EXPECT_EQ(fan.unplanned_silent_ms, 0);
+}
+
 TEST(PerUnitState, KeepsTheLongestSilenceOfAUnitAndAddsThemUp) {
   PerUnitState units;
   const int32_t stamps[] = {1000, 5000, 6000, 10000, 10500};
