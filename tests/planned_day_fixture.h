@@ -64,20 +64,25 @@ class PlannedDayFixture {
   void reported(int32_t start_ms, int32_t end_ms) {
     line(end_ms);
     timeline_.add_silence(start_ms, end_ms, "EQP RUN\n", false);
-    timeline_.planned()->add_reported_silence(start_ms, end_ms);
+    timeline_.planned()->add_reported_silence(start_ms, end_ms, planned_part_ms(start_ms, end_ms));
   }
   /// A line stamped `end_ms` that ended a planned silence from `start_ms`.
   void planned(int32_t start_ms, int32_t end_ms) {
     line(end_ms);
-    const int32_t planned_ms =
-        static_cast<int32_t>(planned_time_.planned_ms_within(start_ms, end_ms));
-    timeline_.planned()->add_planned_silence(silence_of(start_ms, end_ms, planned_ms, lines_));
+    timeline_.planned()->add_planned_silence(
+        silence_of(start_ms, end_ms, planned_part_ms(start_ms, end_ms), lines_));
   }
 
   const DayTimeline& timeline() const { return timeline_; }
   const DayPlannedTime& planned_time() const { return planned_time_; }
 
  private:
+  /// The planned part of the silence from `start_ms` to `end_ms`, as the
+  /// scan's rule measures it.
+  int32_t planned_part_ms(int32_t start_ms, int32_t end_ms) const {
+    return static_cast<int32_t>(planned_time_.planned_ms_within(start_ms, end_ms));
+  }
+
   PlannedSchedule schedule_;
   DayPlannedTime planned_time_;
   DayTimeline timeline_;

@@ -50,9 +50,10 @@ class PlannedDay {
   /// The day of `planned`, which must outlive the scan (not the page).
   explicit PlannedDay(const DayPlannedTime& planned);
 
-  /// The scan reported a silence from `start_ms` to `end_ms`.
-  void add_reported_silence(int32_t start_ms, int32_t end_ms) {
-    availability_.add_silence(start_ms, end_ms);
+  /// The scan reported a silence from `start_ms` to `end_ms`, `planned_ms`
+  /// of it in planned time, as the rule measured it.
+  void add_reported_silence(int32_t start_ms, int32_t end_ms, int32_t planned_ms) {
+    availability_.add_silence(start_ms, end_ms, planned_ms);
   }
   /// The scan found a planned silence.
   void add_planned_silence(const ReportedSilence& silence);

@@ -39,7 +39,7 @@ class TimelineObserver final : public ScanObserver {
                                    silence.line_start(), !silence.line->whole,
                                    units_ != nullptr ? units_->unit() : Silence::kNoUnit);
     if (PlannedDay* planned = timeline_->planned())
-      planned->add_reported_silence(silence.start_ms, silence.end_ms);
+      planned->add_reported_silence(silence.start_ms, silence.end_ms, silence.planned_ms);
   }
   void planned_silence(const ReportedSilence& silence) override {
     if (PlannedDay* planned = timeline_->planned()) planned->add_planned_silence(silence);
