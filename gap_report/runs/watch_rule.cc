@@ -7,14 +7,6 @@
 
 #include "scan/milliseconds.h"
 
-namespace {
-
-/// How far ahead a silence's planned time is looked at: beyond, one still
-/// within planned time is taken to stay there.
-constexpr int64_t kLongestLookMs = int64_t{400} * kMsPerDay;
-
-}  // namespace
-
 WatchRule::WatchRule(float threshold_seconds, std::shared_ptr<const PlannedSchedule> schedule)
     : rule_(threshold_seconds), schedule_(std::move(schedule)) {}
 
@@ -42,6 +34,9 @@ int64_t WatchRule::length_with_unplanned(int64_t start_ms, int64_t unplanned_ms)
   // The unplanned time ahead is what lies between the planned stretches:
   // walked a window at a time, each at least a day beyond what is still
   // needed, the stretches cut at its end taken up again by the next.
+  // Beyond the span the schedule measures exactly, a silence still within
+  // planned time is taken to stay there.
+  constexpr int64_t kLongestLookMs = kMaxPlannedWindowDays * kMsPerDay;
   int64_t at_ms = start_ms;
   int64_t needed_ms = unplanned_ms;
   while (at_ms - start_ms < kLongestLookMs) {
